@@ -1844,6 +1844,22 @@
 // the lowered markers are below 11 with no row of 11 and no column of 41 (about 88.5 % at the
 // best, seed 5: 10.99 long, 0.29 taller than the strip), a basin the strip's own shrinking never
 // reaches.
+// 2027-01-04, later: every strip above had been nested to the whole part of its height (the
+// engine's growing of the marker, as the marker program nests its fabric, took it: jakobs1's
+// 40.004 as 40, jakobs2's 70.007 as 70, fu's 38.0038 as 38; two pieces 5.2 high on a strip 10.9
+// high laid side by side). laymor-nest now nests to the height its file gives. The taller strips
+// of 40.5 and 40.8 in (2) above were nested at 40, the one of 41.2 at 41. After, 60 s, beside the
+// engine of before on the same cores (every layout sound): fu seeds 0-3 .994 both; jakobs2 seeds
+// 0-19 .966 both (by fours .961/.973, .959/.976, then seeds 8-19 .970/.960: the noise); jakobs1
+// seeds 0-2 11.0003 11.0002 11.0001, at 300 s seeds 0-3 11.0000 11.0002 11.0001 11.0001: the
+// 0.004 to spare does not open the wall. With 3 threads for 20 minutes (before, seed 0) 11.0000.
+// The strip turned: jakobs1's pieces on a strip as high as a length just below 11, the length
+// minimised the other way (300 s, one core a run): 10.999 high 40.5058 40.5068 (seeds 0, 1),
+// 10.995 high 40.0102 40.9346 41.0102 41.0190 40.0404 (seeds 0-4), 10.99 high 40.0603 40.8242
+// (before the height was kept, 10.98 gave 43.0001 and 42.5346: nested at 10). A turned marker of
+// length 40.004 or less is a jakobs1 marker below 11: turned, the rows of whole units that block
+// the cuts lie across the fixed height from the start, and the length the search must reach
+// (40.004) lies above the wall of 40; the turned runs stop at walls of 41 and just above 40.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
