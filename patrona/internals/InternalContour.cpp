@@ -10,6 +10,7 @@
 
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointPosition.h"
@@ -610,18 +611,14 @@ void CspContour::Save(FILE* file, int size, int secondSetSize, int)
         return;
     }
     const int s = ClampSize(size);
-    const bool offset = secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex;
     WriteDesignByte(ElementTagKind, file);
     WriteDesignInt(old ? ContourPathTagK : ContourPathTagFull, file);
     WriteDesignInt(GetPointCount(), file);
     WriteDesignInt(IsClosed() ? 1 : 0, file);
     for (int i = 0; i < GetPointCount(); ++i) {
         const CContourPoint* p = GetPointAt(i);
-        Cpoint_type at = GetPointAtSize(i, s);
-        if (offset) {
-            at.x += p->GetXAtSize(secondSetSize, nullptr, true) - p->GetX();
-            at.y += p->GetYAtSize(secondSetSize, nullptr, true) - p->GetY();
-        }
+        Cpoint_type at;
+        RecordPositionAtSize(*p, s, secondSetSize, at.x, at.y);
         WriteDesignReal(at.x, file);
         WriteDesignReal(at.y, file);
         WriteDesignInt((p->IsCurvePoint() ? 1 : 0) | (p->IsGradePoint() ? 0 : 2), file);

@@ -8,6 +8,7 @@
 
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
@@ -161,14 +162,10 @@ void CspLine::SaveRecord(FILE* file, int kind, const Cpoint_type& p1, const Cpoi
 
 void CspLine::Save(FILE* file, int size, int secondSetSize, int)
 {
-    const CDesignContext& design = Design();
-    Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
-    if (secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex) {
-        a.x += end1.GetXAtSize(secondSetSize, nullptr, true) - end1.GetX();
-        a.y += end1.GetYAtSize(secondSetSize, nullptr, true) - end1.GetY();
-        b.x += end2.GetXAtSize(secondSetSize, nullptr, true) - end2.GetX();
-        b.y += end2.GetYAtSize(secondSetSize, nullptr, true) - end2.GetY();
-    }
+    const int s = ClampSize(size);
+    Cpoint_type a, b;
+    RecordPositionAtSize(end1, s, secondSetSize, a.x, a.y);
+    RecordPositionAtSize(end2, s, secondSetSize, b.x, b.y);
     SaveRecord(file, SpecialDataLine, a, b);
 }
 

@@ -5,6 +5,7 @@
 
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
@@ -266,18 +267,14 @@ bool CspSinglePoint::IsEqualSinglePoint(const Cspecial_list* other, double dx, d
 
 void CspSinglePoint::SaveRecordHead(FILE* file, int kind, int size, int secondSetSize) const
 {
-    const CDesignContext& design = Design();
     const int s = std::min(std::max(size, 0), GetSizeCount() - 1);
     WriteDesignByte(ElementTagKind, file);
     WriteDesignInt(kind, file);
     WriteDesignByte(ElementTagId, file);
     WriteDesignLong(point.GetId(), file);
-    double x = point.GetXAtSize(s);
-    double y = point.GetYAtSize(s);
-    if (secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex) {
-        x += point.GetXAtSize(secondSetSize, nullptr, true) - point.GetX();
-        y += point.GetYAtSize(secondSetSize, nullptr, true) - point.GetY();
-    }
+    double x = 0.0;
+    double y = 0.0;
+    RecordPositionAtSize(point, s, secondSetSize, x, y);
     WriteDesignByte(ElementTagFirstPoint, file);
     WriteDesignReal(x, file);
     WriteDesignReal(y, file);

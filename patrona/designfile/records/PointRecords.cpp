@@ -72,17 +72,16 @@ struct CPointRecordDesign {
 // The first-set position x, y moved by a second-set size's offset from that set's base.
 // Written to a file (kept), the offset is the one a read works out: from the base position
 // and the second set's steps as floats, as the file keeps them.
-void AddSecondSetOffset(const CPointRecordDesign& design, const CContourPoint& point, int secondSetSize,
-                        double& x, double& y, bool kept)
+void AddSecondSetOffset(int secondSetBase, const CPointPosition& point, int secondSetSize, double& x,
+                        double& y, bool kept)
 {
-    if (secondSetSize < 0 || secondSetSize == design.secondSetBase)
+    if (secondSetSize < 0 || secondSetSize == secondSetBase)
         return;
     if (kept) {
         const CPointPositionData& second = point.GetSecondSetData();
         const int count = Design().SecondSetSizeCount;
         const auto offset = [&](const CGradedValueArray& steps, double base) {
-            return CPointPosition::SumKeptDeltasFromBase(steps, secondSetSize, design.secondSetBase, base,
-                                                         count) -
+            return CPointPosition::SumKeptDeltasFromBase(steps, secondSetSize, secondSetBase, base, count) -
                    static_cast<double>(static_cast<float>(base));
         };
         x += offset(second.DX(), point.GetX());
@@ -94,7 +93,7 @@ void AddSecondSetOffset(const CPointRecordDesign& design, const CContourPoint& p
     double bx = 0.0;
     double by = 0.0;
     point.GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
-    point.GetXYAtSize(design.secondSetBase, &bx, &by, nullptr, true);
+    point.GetXYAtSize(secondSetBase, &bx, &by, nullptr, true);
     x += sx - bx;
     y += sy - by;
 }
@@ -169,7 +168,7 @@ void WritePointTail(CDesignRecordBuffer& out, const CPointRecordDesign& design, 
 void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
                       double x, double y, int size, int secondSetSize, FILE* file, bool noSeam, bool kept)
 {
-    AddSecondSetOffset(design, point, secondSetSize, x, y, kept);
+    AddSecondSetOffset(design.secondSetBase, point, secondSetSize, x, y, kept);
     WritePointHead(out, x, y);
     WritePointTail(out, design, point, size, secondSetSize, file, noSeam);
 }
@@ -266,18 +265,31 @@ bool FromKeptBase(bool kept, const CPointRecordDesign& design, int size, int sec
 
 }  // namespace
 
+bool DesignStreamKeepsFloats()
+{
+    const CDesignStreamState& s = DesignStreamState();
+    return !s.CurrentDesignMemoryStream && !s.DesignRealsAreDoubles;
+}
+
+void RecordPositionAtSize(const CPointPosition& position, int size, int secondSetSize, double& x, double& y)
+{
+    const CPointRecordDesign design = PointRecordDesign();
+    const bool kept = DesignStreamKeepsFloats();
+    if (FromKeptBase(kept, design, size, secondSetSize))
+        KeptPositionAtSize(position, size, x, y);
+    else
+        position.GetXYAtSize(size, &x, &y);
+    AddSecondSetOffset(design.secondSetBase, position, secondSetSize, x, y, kept);
+}
+
 void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
 {
     CDesignRecordBuffer out(file);
-    const CPointRecordDesign design = PointRecordDesign();
-    const bool kept = KeptForRead(out);
     double x = 0.0;
     double y = 0.0;
-    if (FromKeptBase(kept, design, size, secondSetSize))
-        KeptPositionAtSize(point, size, x, y);
-    else
-        point.GetXYAtSize(size, &x, &y);
-    WritePointRecord(out, design, point, x, y, size, secondSetSize, file, noSeam, kept);
+    RecordPositionAtSize(point, size, secondSetSize, x, y);
+    WritePointHead(out, x, y);
+    WritePointTail(out, PointRecordDesign(), point, size, secondSetSize, file, noSeam);
 }
 
 void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam,
@@ -312,7 +324,7 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
                 WritePointRecord(out, design, *point, x, y, size, secondSetSize, file, noSeam, kept);
                 continue;
             }
-            AddSecondSetOffset(design, *point, secondSetSize, x, y, kept);
+            AddSecondSetOffset(design.secondSetBase, *point, secondSetSize, x, y, kept);
             out.BytesRealsRaw(PieceTagPoint, PointTagPosition, x, y, tail, n);
         }
 }

@@ -1080,6 +1080,11 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
               GradingSpinStep(), MovePointStep(2, 1.0, -0.5), MoveByDialogStep(0.5, 0.25), SizeSetStep(1),
               MenuStep({"Pieces", "Flip upside down"}), DartStep(), NotchStep(3)},
              &notch);
+    // A button on a piece graded in both sets, the piece turned by angles whose sines no
+    // float holds: every size of the button is written as a read of the file rebuilds it.
+    RunChain("a button on a piece graded in both sets and turned",
+             {SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep(),
+              ButtonStep(), RotateStep("17.3"), SizeSetStep(1), GradingSpinStep(), RotateStep("41.7")});
     ExpectUndoGaveBackEverything();
     ExpectSavedDesignsReopen();
 }
