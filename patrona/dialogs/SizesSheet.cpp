@@ -226,7 +226,8 @@ CSizesPage::~CSizesPage() = default;
 bool CSizesPage::OnInitDialog()
 {
     platform::PropertyPage::OnInitDialog();
-    GetUndoManager()->BeginStep(LoadResText(SizesUndoStringId, "Sizes"), 1);
+    m_stepName = LoadResText(SizesUndoStringId, "Sizes");
+    GetUndoManager()->BeginStep(m_stepName, 1);
     m_stepOpen = true;
     if (!IsGridWindowClassRegistered(SizesGridCtrl::ClassName))
         RegisterGridWindowClass(SizesGridCtrl::ClassName, [] { return std::make_unique<SizesGridCtrl>(); });
@@ -543,7 +544,6 @@ int CSizesPage::ValidateSizesPage()
     const platform::Rect rect = GetWindowRect();
     platform::WriteProfileInt(PatronaProfileFile, PageSizeSection, "Width", rect.Width());
     platform::WriteProfileInt(PatronaProfileFile, PageSizeSection, "Hight", rect.Height());
-    CloseUndoStep();
     return 1;
 }
 
@@ -566,9 +566,25 @@ void CSizesPage::OnOK()
 void CSizesPage::CloseUndoStep()
 {
     // The sheet closed without a change (cancelled, or OK with nothing edited) leaves no step.
-    if (m_stepOpen)
-        GetUndoManager()->EndStepOrNone();
+    CUndoManager* manager = GetUndoManager();
+    if (m_stepOpen && manager->IsStepOpen()) {
+        if (manager->IsOpenStepEmpty())
+            manager->EndStepOrNone();
+        else
+            manager->EndStep(&m_stepName);
+    }
     m_stepOpen = false;
+}
+
+bool CSizesPage::BeginSetAction(const std::string& name)
+{
+    CUndoManager* manager = GetUndoManager();
+    if (m_stepOpen && manager->IsStepOpen()) {
+        m_stepName = manager->IsOpenStepEmpty() ? name : LoadResText(SizesUndoStringId, "Sizes");
+        return false;
+    }
+    manager->BeginStep(name, 1);
+    return true;
 }
 
 bool CSizesPage::DestroyWindow()
@@ -616,19 +632,15 @@ bool CSizesGroupNamesDlg::OnCommand(int id, int code)
     CDesignContext& d = Design();
     if (id == SecondSetCheck && code == platform::BN_CLICKED) {
         CUndoManager* manager = GetUndoManager();
-        const bool nested = manager->IsStepOpen();  // the sizes page's step is open
-        if (nested)
-            manager->EndStepOrNone();
-        manager->BeginStep(LoadResText(SecondSetSwitchStringId, "Second size set"), 1);
+        const bool own = m_sizes.BeginSetAction(LoadResText(SecondSetSwitchStringId, "Second size set"));
         manager->AddOp(std::make_unique<CUndoSizeVarOp>());
         d.SecondSizeSetEnabled = d.SecondSizeSetEnabled ? 0 : 1;
         CheckDlgButton(SecondSetCheck,
                        d.SecondSizeSetEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         UpdateStates();
         UpdateEqualSegments(1);
-        manager->EndStep();
-        if (nested)
-            manager->BeginStep(LoadResText(SizesUndoStringId, "Sizes"), 0);
+        if (own)
+            manager->EndStep();
         return true;
     }
     if ((id == SetOneFirstRadio || id == SetTwoFirstRadio) && code == platform::BN_CLICKED) {
@@ -652,7 +664,7 @@ void CSizesGroupNamesDlg::ChooseFirstSet(int indicator)
         return;
     }
     CUndoManager* manager = GetUndoManager();
-    manager->BeginStep(LoadResText(SizeSetExchangeStringId, "Exchange size sets"), 1);
+    const bool own = m_sizes.BeginSetAction(LoadResText(SizeSetExchangeStringId, "Exchange size sets"));
     manager->AddOp(std::make_unique<CUndoLibraryExchange>(previous, indicator));
     // The layout taken back is the one before the exchange, the set order with it.
     d.CurrentSizeSet = previous;
@@ -665,7 +677,8 @@ void CSizesGroupNamesDlg::ChooseFirstSet(int indicator)
     TellSizeSetsExchanged();
     // A grading copied before holds the steps of the set that stood first.
     GradeClipboardValid() = 0;
-    manager->EndStep();
+    if (own)
+        manager->EndStep();
     UpdateStates();
     m_sizes.ReloadSizesPage();
     m_sizes.ApplySizesPage();

@@ -95,6 +95,12 @@ public:
     // Rows first..last dragged so that the first stands at row `to`: their sizes move in
     // the design one by one, as the move buttons move them.
     void MoveRows(int first, int last, int to);
+    // An action of the size-set page (the second set switched, the sets exchanged) goes
+    // into the sheet's step, which its OK closes: one Undo takes back the whole sheet. The
+    // step is named after the action when it is the sheet's first change, else "Sizes".
+    // Without the sheet's step the action begins a step of its own: true then, and the
+    // caller ends it.
+    bool BeginSetAction(const std::string& name);
 
 private:
     void Insert(bool after);
@@ -104,6 +110,7 @@ private:
 
     std::unique_ptr<SizesGridCtrl> m_grid;
     bool m_stepOpen = false;
+    std::string m_stepName;
     int m_buttonColumn = 0;  // the button column's width, from the template
 };
 

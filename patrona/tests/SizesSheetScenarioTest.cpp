@@ -76,6 +76,45 @@ TEST_F(ProgramScenarioSizesSheet, TheSecondSetSwitchedOnIsOneStep)
     EXPECT_EQ(UndoItem(), before);
 }
 
+// The second set switched on and put first in one sheet, one OK: one step, which one Undo takes
+// back whole and one Redo does again; the sheet opened again and closed with Cancel records none.
+TEST_F(ProgramScenarioSizesSheet, TheSecondSetSwitchedOnAndPutFirstInOneSheetIsOneStep)
+{
+    Start(SamplePath());
+    const std::string before = UndoItem();
+    const int sizes = Design().SizeCount;
+    const auto sheet = [this](bool change) {
+        AnswerDialog([change](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            CSizesGroupNamesDlg& page = sheet.SetPage();
+            if (change) {
+                PressButtonIn(page, CSizesGroupNamesDlg::SecondSetCheck);
+                page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
+                page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
+                PressButtonIn(page, CSizesGroupNamesDlg::SetTwoFirstRadio);
+            }
+            d.SendCommand(change ? platform::IDOK : platform::IDCANCEL);
+        });
+        return Choose({"Grading", "Sizes..."});
+    };
+    ASSERT_TRUE(sheet(true));
+    ASSERT_TRUE(Design().SecondSizeSetEnabled);
+    ASSERT_EQ(Design().CurrentSizeSet, 1);
+    const std::string after = UndoItem();
+    ASSERT_TRUE(sheet(false));
+    EXPECT_EQ(UndoItem(), after);
+    ASSERT_TRUE(Choose({"Edit", "Undo Sizes"}));
+    EXPECT_FALSE(Design().SecondSizeSetEnabled);
+    EXPECT_EQ(Design().CurrentSizeSet, 0);
+    EXPECT_EQ(Design().SizeCount, sizes);
+    EXPECT_EQ(UndoItem(), before);
+    ASSERT_TRUE(Choose({"Edit", "Redo Sizes"}));
+    EXPECT_TRUE(Design().SecondSizeSetEnabled);
+    EXPECT_EQ(Design().CurrentSizeSet, 1);
+    EXPECT_EQ(UndoItem(), after);
+}
+
 TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksOn)
 {
     Start(SamplePath());

@@ -904,30 +904,33 @@ protected:
     }
 
     // Grading > Sizes, its size-set page: the second set switched on (named Width and Length),
-    // or the first or the second set put first, the sheet confirmed.
+    // or the first or the second set put first, or (3) the second set switched on and put
+    // first in one sheet; the sheet confirmed.
     ChainStep SizeSetStep(int choice)
     {
-        static const char* const names[] = {"the second size set switched on in the sizes sheet",
-                                            "the first size set put first in the sizes sheet",
-                                            "the second size set put first in the sizes sheet"};
+        static const char* const names[] = {
+            "the second size set switched on in the sizes sheet",
+            "the first size set put first in the sizes sheet",
+            "the second size set put first in the sizes sheet",
+            "the second size set switched on and put first in one sizes sheet"};
         return {names[choice], [this, choice] {
                     AnswerDialog([choice](platform::Dialog& d) {
                         auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
                         ASSERT_TRUE(sheet.SetActivePage(1));
                         CSizesGroupNamesDlg& page = sheet.SetPage();
-                        if (choice == 0) {
+                        if (choice == 0 || choice == 3) {
                             PressButtonIn(page, CSizesGroupNamesDlg::SecondSetCheck);
                             page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
                             page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
-                        } else {
-                            PressButtonIn(page, choice == 2 ? CSizesGroupNamesDlg::SetTwoFirstRadio
-                                                            : CSizesGroupNamesDlg::SetOneFirstRadio);
                         }
+                        if (choice != 0)
+                            PressButtonIn(page, choice == 1 ? CSizesGroupNamesDlg::SetOneFirstRadio
+                                                            : CSizesGroupNamesDlg::SetTwoFirstRadio);
                         d.SendCommand(platform::IDOK);
                     });
                     ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
                     ASSERT_TRUE(Design().SecondSizeSetEnabled);
-                    ASSERT_EQ(Design().CurrentSizeSet, choice == 2 ? 1 : 0);
+                    ASSERT_EQ(Design().CurrentSizeSet, choice >= 2 ? 1 : 0);
                 }};
     }
     // Grading > Sizes: a size inserted before the base size of the set standing first and
@@ -1085,6 +1088,9 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
     RunChain("a button on a piece graded in both sets and turned",
              {SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep(),
               ButtonStep(), RotateStep("17.3"), SizeSetStep(1), GradingSpinStep(), RotateStep("41.7")});
+    // One OK of the sheet is one step, however many of its controls were used.
+    RunChain("the second size set switched on and put first in one sheet, then given sizes and graded",
+             {SizeSetStep(3), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep()}, &notch);
     ExpectUndoGaveBackEverything();
     ExpectSavedDesignsReopen();
 }
