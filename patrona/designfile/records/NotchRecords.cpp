@@ -5,6 +5,7 @@
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 
 void CNotchShape::Save(FILE* file, int count) const
 {
@@ -67,7 +68,22 @@ void Cnotch::SaveSizeRecord(FILE* file) const
     FirstSetShape.Save(file, design.SizeCount);
     if (design.SecondSizeSetEnabled) {
         WriteDesignByte(NotchShapesTagSecondSet, file);
-        SecondSetShape.Save(file, design.SecondSetSizeCount);
+        // A size of the second set not filled yet (a notch read while that set was off, from
+        // a file or an undo copy) is written with the grading a new notch gets there: read
+        // back, the set counts as filled and a 0 would stay.
+        bool unfilled = false;
+        for (int s = 0; s < design.SecondSetSizeCount; ++s)
+            unfilled = unfilled || SecondSetShape.GetModeAt(s) == 0;
+        if (unfilled) {
+            CNotchShape filled;
+            filled.CopyFrom(SecondSetShape);
+            for (int s = 0; s < design.SecondSetSizeCount; ++s)
+                if (filled.GetModeAt(s) == 0)
+                    filled.SetAt(s, GetNotchDefaultGrading());
+            filled.Save(file, design.SecondSetSizeCount);
+        } else {
+            SecondSetShape.Save(file, design.SecondSetSizeCount);
+        }
     }
     WriteDesignByte(RecordTagEnd, file);
 }

@@ -68,7 +68,8 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
     const Case cases[] = {
         {12, 40, 6, false, 0, 194289, 0x0a2a1f69d06d9759ull},
         {12, 40, 6, false, 1, 190498, 0x2d55dfa03338f8b0ull},
-        {5, 30, 4, true, 0, 80316, 0x9b1fa9348576de64ull},
+        // Its notches' second set, never filled, is written with the default grading.
+        {5, 30, 4, true, 0, 80316, 0x6cac4698c78640cfull},
         {3, 500, 40, false, 0, 3064854, 0x8fb737e17095fbe9ull},
     };
     // The summary names the file as given: a relative name keeps the bytes apart from

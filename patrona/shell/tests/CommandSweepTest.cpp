@@ -37,6 +37,7 @@
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/dialogs/ToolWindows.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchKinds.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/DialogInput.h"
@@ -836,6 +837,17 @@ protected:
                     Click(at.x, at.y);
                 }};
     }
+    // Tools > Add notch, clicked on the outline between points 1 and 2, nearer 1.
+    ChainStep NotchBetweenStep()
+    {
+        return {"a notch added between two points with Add notch", [this] {
+                    const Celement& piece = *GetCurrentPiece();
+                    const Cpoint_type a = BasePosition(*piece.GetPointAt(1)),
+                                      b = BasePosition(*piece.GetPointAt(2));
+                    ASSERT_TRUE(Choose({"Tools", "Add notch"}));
+                    Click(a.x + (b.x - a.x) * 0.3, a.y + (b.y - a.y) * 0.3);
+                }};
+    }
     // Tools > Outline > Add seam all round the current piece, at a width typed.
     ChainStep SeamStep()
     {
@@ -1091,6 +1103,10 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
     // One OK of the sheet is one step, however many of its controls were used.
     RunChain("the second size set switched on and put first in one sheet, then given sizes and graded",
              {SizeSetStep(3), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep()}, &notch);
+    // A notch added while the second set is off: its second set after Redo is the one it had.
+    RunChain("a notch added between two points, then a second size set switched on, put first and graded",
+             {NotchBetweenStep(), SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+              GradingSpinStep()});
     ExpectUndoGaveBackEverything();
     ExpectSavedDesignsReopen();
 }
@@ -1145,6 +1161,37 @@ TEST_F(CommandSweepTest, TheGradingBarShowsBothSetsOfADesignOpenedAgainAsItShowe
     ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(shown(), before);
+}
+
+// A notch added while the second set is off, undone and redone, the set then switched on, the
+// design saved and opened again and the second set put first: the notch keeps its grading
+// (the default), as it does without the Undo and Redo, and stands where that gives it.
+TEST_F(CommandSweepTest, ANotchRedoneWhileTheSecondSetIsOffIsGradedInThatSetLikeANewOne)
+{
+    Start(SamplePath());
+    OpenFreshSample();
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    NotchBetweenStep().act();
+    Key(VkEscape);
+    ChooseEdit(EditCmdUndo, "the notch");
+    ChooseEdit(EditCmdRedo, "the notch");
+    SizeSetStep(0).act();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string path = env.Path("notch-redone.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    ClickCell(0);
+    SizeSetStep(2).act();
+    ASSERT_FALSE(HasFatalFailure());
+    const CContourPoint& point = *GetCurrentPiece()->GetPointAt(1);
+    ASSERT_EQ(point.GetNotches().GetSize(), 1);
+    const CNotchShape& shape = point.GetNotches().GetAt(0)->FirstSetShape;
+    for (int q = 0; q < Design().SizeCount; ++q) {
+        EXPECT_EQ(shape.GetModeAt(q), GetNotchDefaultGrading()) << "size " << q;
+        EXPECT_GT(shape.PointDistance.GetAt(q), 1.0) << "size " << q;
+    }
 }
 
 // A tool step under way that has changed nothing yet (a point picked, a piece gripped, a
