@@ -1859,7 +1859,8 @@
 // (before the height was kept, 10.98 gave 43.0001 and 42.5346: nested at 10). A turned marker of
 // length 40.004 or less is a jakobs1 marker below 11: turned, the rows of whole units that block
 // the cuts lie across the fixed height from the start, and the length the search must reach
-// (40.004) lies above the wall of 40; the turned runs stop at walls of 41 and just above 40.
+// (40.004) lies above the wall of 40; the turned runs stop at walls of 41 and just above 40. At
+// 900 s (a loaded core): 10.995 high 40.0213 and 40.5227 (seeds 0, 4), 10.99 high 40.0269.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
