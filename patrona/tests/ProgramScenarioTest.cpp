@@ -533,4 +533,35 @@ TEST_F(ProgramScenario, SmoothCurvesOffDrawsCurvePointsAsCorners)
     EXPECT_EQ(ChangedPixels(smooth, GrabBoard()), 0);
 }
 
+// Settings > Smooth curves redraws a piece's own outline in the new mode, as the same
+// design opened afresh in that mode draws it; switched back, as it was.
+TEST_F(ProgramScenario, SmoothCurvesRedrawsAPieceOutlineAsAFreshOpenDoes)
+{
+    Start("");
+    Celement* piece = DraftBox();
+    ASSERT_NE(piece, nullptr);
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        piece->GetPointAt(i)->SetCurve(true);
+    piece->InvalidatePaths();
+    const std::string path = TempPath("curved.dsn");
+    ASSERT_TRUE(SaveAs(path));
+
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    const platform::Bitmap smooth = GrabBoard();
+    ASSERT_TRUE(Choose({"Settings", "Smooth curves"}));
+    ASSERT_EQ(Design().CurveMode, 0);
+    const platform::Bitmap switched = GrabBoard();
+
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    const platform::Bitmap opened = GrabBoard();
+    EXPECT_GT(ChangedPixels(smooth, opened), 200) << "the outline is drawn through its corners";
+    EXPECT_EQ(ChangedPixels(switched, opened), 0) << "switched as opened in the same mode";
+
+    ASSERT_TRUE(Choose({"Settings", "Smooth curves"}));
+    ASSERT_EQ(Design().CurveMode, 1);
+    EXPECT_EQ(ChangedPixels(smooth, GrabBoard()), 0);
+}
+
 }  // namespace

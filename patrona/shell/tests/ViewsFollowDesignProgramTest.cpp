@@ -118,6 +118,30 @@ TEST_F(ViewsFollowDesignTest, EachCommandIsHeardInOnePassAndTheBarsShowTheDesign
     heardOnce("opened", kDesignPiecesChanged);
 }
 
+// Settings > Smooth curves shows the pieces in the pieces bar in the new mode as the same
+// design opened afresh in that mode shows them; switched back, as they were.
+TEST_F(ViewsFollowDesignTest, SmoothCurvesShowsTheBarsPiecesAsAFreshOpenInThatMode)
+{
+    Start(SamplePath());
+    Pump();
+    const platform::Bitmap smooth = BarPixels();
+    ASSERT_TRUE(Choose({"Settings", "Smooth curves"}));
+    ASSERT_EQ(Design().CurveMode, 0);
+    Pump();
+    const platform::Bitmap switched = BarPixels();
+
+    ASSERT_TRUE(Open(SamplePath()));
+    Pump();
+    const platform::Bitmap opened = BarPixels();
+    EXPECT_GT(ChangedPixels(smooth, opened), 20) << "the cells' curves are drawn as corners";
+    EXPECT_EQ(ChangedPixels(switched, opened), 0) << "switched as opened in the same mode";
+
+    ASSERT_TRUE(Choose({"Settings", "Smooth curves"}));
+    ASSERT_EQ(Design().CurveMode, 1);
+    Pump();
+    EXPECT_EQ(ChangedPixels(smooth, BarPixels()), 0);
+}
+
 // The board repaints an edit's stretch from the design's notices: while the channel is held
 // the stretch waits on it, and the one pass when the work is done tells it and the board
 // shows the edit.
