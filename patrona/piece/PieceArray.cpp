@@ -106,6 +106,25 @@ void CPieceArray::UpdatePreviewPaths(int index)
             pieces[static_cast<size_t>(i)]->UpdatePreviewPath();
 }
 
+void CPieceArray::InvalidateAllPaths()
+{
+    const auto invalidate = [](Celement* piece) {
+        for (; piece; piece = piece->GetLinkedPiece())
+            for (Ccont* contour : piece->NotchContours())
+                contour->InvalidatePaths();
+    };
+    for (Celement* piece : pieces)
+        if (piece) {
+            invalidate(piece);
+            invalidate(piece->GetSeamPartner());
+            // The kept bounds (what fitting the view, the board's boxes and hit tests read)
+            // follow the new paths, with the linked pieces'.
+            piece->Recalc(-1, 1, 0);
+        }
+    NoteDesignChanged(kDesignPiecesBarChanged);
+    NoteDesignChanged(kDesignBoardChanged);
+}
+
 void CPieceArray::RecalcAll(int flag)
 {
     for (Celement* piece : pieces)

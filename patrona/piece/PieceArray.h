@@ -38,6 +38,11 @@ public:
     Celement* FindById(int id) const;
 
     void UpdatePreviewPaths(int index);
+    // Every contour's cached paths dropped, to be built again at their next read: each
+    // piece's own, its internal contours', its linked pieces' and its seam partner's; the
+    // pieces' bounds worked out again. For a change every path depends on (the curve
+    // mode); the views are told.
+    void InvalidateAllPaths();
     void RecalcAll(int flag);
     void ShowLinkedPieces(int index);
     void AddSizesToAll(int n);

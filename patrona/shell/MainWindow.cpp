@@ -397,18 +397,16 @@ void CMainWindow::RegisterSettingsCommands()
             ui.enabled = Design().SizeCount >= 2;
             ui.checked = MovePointState().GradeEditMode != 0;
         });
-    // Curve points drawn as smooth curves, or every point as a corner: the internal
-    // contours' paths are built again, the board drawn over.
+    // Curve points drawn as smooth curves, or every point as a corner: every contour's
+    // paths are built again, so lengths, extents, hit tests and the drawing follow the
+    // mode, and the board and the pieces bar are drawn over.
     RegisterShellCommand(
         SmoothCurvesCommand,
         [this] {
             CDesignContext& d = Design();
             d.CurveMode = d.CurveMode == 1 ? 0 : 1;
             if (d.PieceArray)
-                for (int i = 0; i < d.PieceArray->GetSize(); ++i)
-                    if (Celement* piece = d.PieceArray->GetAt(i))
-                        for (CspContour* contour : InternalContoursOf(*piece))
-                            contour->InvalidateCaches();
+                d.PieceArray->InvalidateAllPaths();
             InvalidateBoard();
         },
         [](platform::CommandUI& ui) { ui.checked = Design().CurveMode == 1; });
