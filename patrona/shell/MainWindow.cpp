@@ -36,7 +36,6 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
-#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalContourProperties.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
