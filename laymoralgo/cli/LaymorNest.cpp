@@ -1861,6 +1861,18 @@
 // the cuts lie across the fixed height from the start, and the length the search must reach
 // (40.004) lies above the wall of 40; the turned runs stop at walls of 41 and just above 40. At
 // 900 s (a loaded core): 10.995 high 40.0213 and 40.5227 (seeds 0, 4), 10.99 high 40.0269.
+// Tried and not kept, the strip turned within a run (jakobs1, 300 s, one core a run, every
+// layout checked by shapely): where every piece takes every quarter turn, the strip itself given
+// 30 % of the time, then the same pieces on a strip as high as its best marker is long less
+// 0.05 % (11.0000 to 10.9945), the same methods and shrinking, a turned marker no longer than the
+// strip is high turned back a quarter turn (each piece's turn less one quarter, its box's corner
+// at (y0, Lt - x1)), checked as every marker and kept when shorter. Seeds 0-3: no turned marker
+// came within 40.004, every run 11.0000-11.0002 as before. With 10 % for the strip the turned
+// strip reached 40.36 40.78 40.99 41.03 (cut 0.05 %) and 40.78 40.82 (cut 0.1 %); with 3 %
+// (seeds 0-5) 40.016 40.28 40.70 40.78 41.01 41.01. Elsewhere at 120 s (seed 0, 30 % for the
+// strip) fu 91.93 %, jakobs2 84.12 %, marques 90.28 % against 91.93, 84.36 and 90.42 with the
+// whole time on the strip. The turned strip meets its own walls (columns of 41, then just above
+// 40) as the strip meets rows of 11.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
