@@ -3,21 +3,16 @@
 
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/notches/Dart.h"
 
 void Cmatper::Save(FILE* file, int size, int secondSetSize) const
 {
-    const CDesignContext& design = Design();
+    // At a size other than the base, the position a read of the file rebuilds, as the
+    // outline's points are written.
     double x = 0.0;
     double y = 0.0;
-    GetXYAtSize(ClampSize(size), &x, &y);
-    if (secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex) {
-        double sx = 0.0;
-        double sy = 0.0;
-        GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
-        x += sx - GetX();
-        y += sy - GetY();
-    }
+    RecordPositionAtSize(*this, ClampSize(size), secondSetSize, x, y);
     WriteDesignByte(PointTagDart, file);
     SaveRuleNames(file);
     WriteDesignReal(x, file);

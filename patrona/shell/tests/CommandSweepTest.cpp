@@ -1100,6 +1100,13 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
     RunChain("a button on a piece graded in both sets and turned",
              {SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep(),
               ButtonStep(), RotateStep("17.3"), SizeSetStep(1), GradingSpinStep(), RotateStep("41.7")});
+    // A dart on a piece graded in both sets, then turned: the dart's point at every size is
+    // written as a read of the file rebuilds it, as the outline's are.
+    RunChain("a dart on a piece graded in both sets and turned",
+             {SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep(),
+              DartStep(), GradingSpinStep(), GradingSpinStep(), GradingSpinStep(), GradingSpinStep(),
+              GradingSpinStep(), RotateStep("17.3"), SizeSetStep(1), GradingSpinStep(), RotateStep("41.7"),
+              GradingSpinStep(), RotateStep("13.1"), GradingSpinStep(), RotateStep("29.9")});
     // One OK of the sheet is one step, however many of its controls were used.
     RunChain("the second size set switched on and put first in one sheet, then given sizes and graded",
              {SizeSetStep(3), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep()}, &notch);
