@@ -265,16 +265,10 @@ bool FromKeptBase(bool kept, const CPointRecordDesign& design, int size, int sec
 
 }  // namespace
 
-bool DesignStreamKeepsFloats()
-{
-    const CDesignStreamState& s = DesignStreamState();
-    return !s.CurrentDesignMemoryStream && !s.DesignRealsAreDoubles;
-}
-
 void RecordPositionAtSize(const CPointPosition& position, int size, int secondSetSize, double& x, double& y)
 {
     const CPointRecordDesign design = PointRecordDesign();
-    const bool kept = DesignStreamKeepsFloats();
+    const bool kept = DesignRealsWrittenAsFloats();
     if (FromKeptBase(kept, design, size, secondSetSize))
         KeptPositionAtSize(position, size, x, y);
     else

@@ -15,13 +15,9 @@ class Celement;
 // A position's place at a size of the first set as a design file keeps it: a read takes
 // the base position and each grade step as floats and sums the steps from the base.
 void KeptPositionAtSize(const CPointPosition& position, int size, double& x, double& y);
-// Whether the design stream written now keeps its reals as floats (a design file of floats,
-// not an undo copy nor a file of doubles): a read of it rebuilds every size from the base
-// positions and the grade steps as floats.
-bool DesignStreamKeepsFloats();
 // A graded position of an internal element as its record at a size writes it: the first-set
 // position at the size, moved by a second-set size's offset from that set's base (a size of
-// the second set, or -1). To a stream that keeps floats both are the values a read rebuilds
+// the second set, or -1). To a stream that keeps floats (DesignRealsWrittenAsFloats) both are the values a read rebuilds
 // (KeptPositionAtSize and the second set's steps as floats), so that the design opened
 // again writes the same record.
 void RecordPositionAtSize(const CPointPosition& position, int size, int secondSetSize, double& x, double& y);
