@@ -17,7 +17,8 @@ inline constexpr int kColorPaletteSize = 126;
 const std::array<platform::Color, kColorPaletteSize>& ColorPalette();
 
 // One of the palette colours, picked at random among those not taken (among all when
-// every one is).
+// every one is): never the window's or the marker's background, one too dark for ink, nor
+// the colours of overlapping, selected and stop pieces.
 // A colour whose every channel is below half: black lines and texts cannot be read on it.
 bool TooDarkForInk(platform::Color c);
 platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken = {});

@@ -71,6 +71,31 @@ TEST_F(ColorsProgramTest, TheMarkerBackgroundTakesThePickedColourAndKeepsIt)
     EXPECT_EQ(laymor::GetDrawColor(laymor::ColorMarkerBackground), picked);
 }
 
+// More sizes than the palette has colours to give: the keys share colours, but none is
+// given the colour the board draws overlapping, selected or stop pieces in (a size drawn in
+// the overlap colour showed its pieces overlapping where they lay free).
+TEST_F(ColorsProgramTest, NoSizeIsGivenAColourThatMarksPieces)
+{
+    constexpr int kSizes = 2 * laymor::kColorPaletteSize;
+    const int style = laymortest::AddStyle("Shirt", kSizes, 1);
+    for (int z = 0; z < kSizes; ++z)
+        laymor::SetField(laymor::Marker().Styles.styles[static_cast<size_t>(style)].sizes[z].name,
+                         ("S" + std::to_string(z)).c_str());
+    laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10));
+    piece->styleIndex = style;
+    laymor::AppendPiece(piece);
+    const std::vector<laymor::ColorKey> keys = laymor::BuildColorKeyList(false);
+    ASSERT_EQ(keys.size(), static_cast<size_t>(kSizes));
+    std::set<platform::Color> given;
+    for (const laymor::ColorKey& k : keys) {
+        given.insert(k.color);
+        for (int role :
+             {laymor::ColorIntersectedPieces, laymor::ColorSelectedPieces, laymor::ColorStopPieces})
+            EXPECT_NE(k.color, laymor::GetDrawColor(role)) << k.name << " in the colour of role " << role;
+    }
+    EXPECT_GT(given.size(), 50u) << "the keys spread over the palette";
+}
+
 TEST_F(ColorsProgramTest, ANewStylesSizesGetPaletteColoursWrittenAtOnce)
 {
     const int style = laymortest::AddStyle("Shirt", 3, 1);
