@@ -120,9 +120,12 @@ public:
     // -2 the whole contour. Extending makes a range from the selected point (or the range's
     // start) to n; extending a range with its own start, or any call without extend, selects
     // n alone. The contour's marked points follow the selection; a range set directly (-1
-    // without extend) runs between the marked points already there.
+    // without extend) runs between the marked points already there. A contour deselected
+    // (here or with Select) keeps no notch selected.
     void SetSelection(int n, bool extend);
     void SetSelection(int n) override { SetSelection(n, false); }
+    void Select(int on, const Cpoint_type* point) override;
+    void DropSelectedNotch();
     int GetRangeStart() const { return m_rangeStart; }
     int GetRangeEnd() const { return m_rangeEnd; }
     // Redraws and selects n; for n >= 1 both marked points become that point.

@@ -39,6 +39,8 @@ void CspContour::SetSelection(int n, bool extend)
         if (!contour.IsClosed() && m_rangeStart > m_rangeEnd)
             std::swap(m_rangeStart, m_rangeEnd);
     }
+    if (Selection == 0)
+        DropSelectedNotch();
     const int count = GetPointCount();
     auto pointOf = [&](int number) {
         return number >= 1 && number <= count ? contour.GetPointAt(number - 1) : nullptr;
@@ -53,6 +55,21 @@ void CspContour::SetSelection(int n, bool extend)
         contour.SetMarkedPointA(nullptr);
         contour.SetMarkedPointB(nullptr);
     }
+}
+
+void CspContour::Select(int on, const Cpoint_type* point)
+{
+    if (!on)
+        DropSelectedNotch();
+    Cspecial_list::Select(on, point);
+}
+
+void CspContour::DropSelectedNotch()
+{
+    // Picking one of the contour's points later selects that point, not the notch.
+    if (SelectedNotch)
+        SelectedNotch->Selected = 0;
+    SelectedNotch = nullptr;
 }
 
 void CspContour::SelectPoint(int n)

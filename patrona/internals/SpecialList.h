@@ -194,7 +194,7 @@ public:
     // The output pass (1 to 3, 0 none); dimensions always count as pass 1.
     int GetOutputPass() const;
 
-    void Select(int on, const Cpoint_type* point);
+    virtual void Select(int on, const Cpoint_type* point);
     void SetSelectionRedraw(int selection);
     int HitTestRect(int dx, int dy, platform::Rect& rect, int size);
     void Invalidate();
