@@ -36,6 +36,7 @@
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/dialogs/ToolWindows.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/shell/AppCommands.h"
@@ -388,7 +389,8 @@ protected:
     }
 
     // What the design shows of both size sets: their names, counts and bases (`names`), and
-    // every point and notch of every piece at every size of each set (`values`).
+    // every point and notch of every piece, its seam partner and its internal contours at
+    // every size of each set (`values`).
     struct ShownSets {
         std::vector<std::string> names;
         std::vector<double> values;
@@ -417,9 +419,9 @@ protected:
             shown.values.push_back(y);
         };
         for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
-            for (Celement* piece : {d.PieceArray->GetAt(i), d.PieceArray->GetAt(i)->GetLinkedPiece()})
-                for (int k = 0; piece && k < piece->GetPointCount(); ++k) {
-                    const CContourPoint* point = piece->GetPointAt(k);
+            for (Ccont* contour : ShownContours(*d.PieceArray->GetAt(i)))
+                for (int k = 0; k < contour->GetPointCount(); ++k) {
+                    const CContourPoint* point = contour->GetPointAt(k);
                     for (bool set : {false, true}) {
                         if (set && !second)
                             continue;
@@ -437,6 +439,17 @@ protected:
                     }
                 }
         return shown;
+    }
+    // A piece's outline, its seam partner's and its internal contours.
+    static std::vector<Ccont*> ShownContours(Celement& piece)
+    {
+        std::vector<Ccont*> contours = {&piece};
+        if (Celement* seam = piece.GetLinkedPiece())
+            contours.push_back(seam);
+        for (Ccont* inner : InternalContourContainers(piece))
+            if (inner)
+                contours.push_back(inner);
+        return contours;
     }
     // Where the design opened again shows another thing than the one saved, or "".
     static std::string ShownDifference(const ShownSets& saved, const ShownSets& opened)
@@ -814,18 +827,99 @@ protected:
     ChainStep GradingSpinStep()
     {
         return {"a grade step spun up in the grading bar", [this] {
-                    if (!GradeDialogBar() || !GradeDialogBar()->IsWindowVisible()) {
-                        ASSERT_TRUE(Choose({"View", "Grading bar"}));
-                    }
+                    ShowGradingBar();
                     ASSERT_TRUE(Choose({"Grading", "Grade point", "Next grade point"}));
-                    CgradeDialog* bar = GradeDialogBar();
-                    ASSERT_TRUE(bar && bar->IsWindowVisible());
-                    platform::Window* grid = bar->GetDlgItem(gradebar::GridId);
-                    ASSERT_NE(grid, nullptr);
-                    const int row = (Design().BaseSizeIndex == 0 ? 1 : 0) + 1;
-                    ASSERT_TRUE(platform::qt::SpinInCell(*grid, row, gradegrid::XCol - 1, "", 1));
-                    Pump();
-                    bar->ApplyGridEdits();
+                    SpinFirstSizeUp();
+                }};
+    }
+    void ShowGradingBar()
+    {
+        if (!GradeDialogBar() || !GradeDialogBar()->IsWindowVisible()) {
+            ASSERT_TRUE(Choose({"View", "Grading bar"}));
+        }
+    }
+    // The x step of the first size other than the base spun up in the grading bar, for the
+    // point it shows.
+    void SpinFirstSizeUp()
+    {
+        CgradeDialog* bar = GradeDialogBar();
+        ASSERT_TRUE(bar && bar->IsWindowVisible());
+        platform::Window* grid = bar->GetDlgItem(gradebar::GridId);
+        ASSERT_NE(grid, nullptr);
+        const int row = (Design().BaseSizeIndex == 0 ? 1 : 0) + 1;
+        ASSERT_TRUE(platform::qt::SpinInCell(*grid, row, gradegrid::XCol - 1, "", 1));
+        Pump();
+        bar->ApplyGridEdits();
+    }
+    // The current piece's last internal contour.
+    static CspContour& LastInternalContour()
+    {
+        const std::vector<CspContour*> contours = InternalContoursOf(*GetCurrentPiece());
+        EXPECT_FALSE(contours.empty());
+        return *contours.back();
+    }
+    // Tools > Draft inside the current piece, an open line of three corners at these
+    // fractions of its box: its internal contour.
+    ChainStep DraftInternalContourStep()
+    {
+        return {"an internal contour drafted with Draft", [this] {
+                    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                    GetCurrentPiece()->GetExtents(Design().BaseSizeIndex, x0, y0, x1, y1, 0, 0, 0, 0);
+                    const size_t before = InternalContoursOf(*GetCurrentPiece()).size();
+                    SwitchOffCoordinateEntry();
+                    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+                    const double corners[][2] = {{0.25, 0.5}, {0.5, 0.7}, {0.75, 0.5}};
+                    for (const auto& c : corners)
+                        Click(x0 + (x1 - x0) * c[0], y0 + (y1 - y0) * c[1]);
+                    RightDoubleClick(x0 + (x1 - x0) * 0.75, y0 + (y1 - y0) * 0.5);
+                    ASSERT_EQ(InternalContoursOf(*GetCurrentPiece()).size(), before + 1);
+                }};
+    }
+    // Tools > Add notch on the last internal contour, between its points 0 and 1 (nearer 0).
+    ChainStep InternalNotchStep()
+    {
+        return {"a notch added on an internal contour with Add notch", [this] {
+                    const CspContour& contour = LastInternalContour();
+                    const Cpoint_type a = contour.GetPointAtSize(0, Design().BaseSizeIndex),
+                                      b = contour.GetPointAtSize(1, Design().BaseSizeIndex);
+                    ASSERT_TRUE(Choose({"Tools", "Add notch"}));
+                    Click(a.x + (b.x - a.x) * 0.3, a.y + (b.y - a.y) * 0.3);
+                    ASSERT_GT(contour.GetPointAt(0)->GetNotches().GetSize(), 0);
+                }};
+    }
+    // Point `point` of the last internal contour picked with the select tool (after a click
+    // off every piece, which leaves no notch selected).
+    void PickInternalPoint(int point)
+    {
+        const CspContour& contour = LastInternalContour();
+        const Cpoint_type at = contour.GetPointAtSize(point, Design().BaseSizeIndex);
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        GetCurrentPiece()->GetExtents(Design().BaseSizeIndex, x0, y0, x1, y1, 0, 0, 0, 0);
+        Click(x1 + (x1 - x0), y0 - (y1 - y0));
+        Click(at.x, at.y);
+        ASSERT_EQ(contour.GetSelection(), point + 1);
+    }
+    // A size's grading of a point of the last internal contour spun up in the grading bar.
+    ChainStep InternalGradingSpinStep(int point)
+    {
+        return {"an internal contour's point graded in the grading bar", [this, point] {
+                    ShowGradingBar();
+                    PickInternalPoint(point);
+                    SpinFirstSizeUp();
+                }};
+    }
+    // Edit > Move points... on a point of the last internal contour, by (dx, dy).
+    ChainStep InternalMoveByDialogStep(int point, double dx, double dy)
+    {
+        return {"an internal contour's point moved with Edit > Move points...", [this, point, dx, dy] {
+                    PickInternalPoint(point);
+                    AnswerDialog([dx, dy](platform::Dialog& d) {
+                        DlgType(d, CRelativePointDlg::OffsetX, std::to_string(dx));
+                        DlgType(d, CRelativePointDlg::OffsetY, std::to_string(dy));
+                        d.SendCommand(platform::IDOK);
+                    });
+                    ASSERT_TRUE(Choose({"Edit", "Move points..."}));
                 }};
     }
     // Tools > Add notch, clicked on an outline point.
@@ -1107,6 +1201,14 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
               DartStep(), GradingSpinStep(), GradingSpinStep(), GradingSpinStep(), GradingSpinStep(),
               GradingSpinStep(), RotateStep("17.3"), SizeSetStep(1), GradingSpinStep(), RotateStep("41.7"),
               GradingSpinStep(), RotateStep("13.1"), GradingSpinStep(), RotateStep("29.9")});
+    // Notches on an internal contour whose points are graded in both sets by steps no float
+    // holds, the piece turned: every size of the notches is written as a read rebuilds it.
+    RunChain("notches on an internal contour graded in both sets, the piece turned",
+             {DraftInternalContourStep(), InternalGradingSpinStep(1), InternalNotchStep(),
+              InternalMoveByDialogStep(1, 1.0 / 3, -1.0 / 3), RotateStep("17.3"), SizeSetStep(0),
+              SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"), InternalGradingSpinStep(1),
+              InternalGradingSpinStep(2), SizeSetStep(1), InternalGradingSpinStep(1), RotateStep("41.7"),
+              InternalNotchStep()});
     // One OK of the sheet is one step, however many of its controls were used.
     RunChain("the second size set switched on and put first in one sheet, then given sizes and graded",
              {SizeSetStep(3), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep()}, &notch);
