@@ -42,10 +42,13 @@ void KeptCopy(const CGradedValueArray& values, CGradedValueArray& out)
 // leaves as it is).
 bool KeptAsItStands(const Ccont& contour)
 {
+    const bool second = Design().SecondSizeSetEnabled != 0;
     for (int j = 0; j < contour.GetPointCount(); ++j) {
         const CContourPoint* point = contour.GetPointAt(j);
         if (point->DX().GetCount() == 0 || point->DY().GetCount() == 0 || !IsKept(point->GetX()) ||
             !IsKept(point->GetY()) || !AllKept(point->DX()) || !AllKept(point->DY()))
+            return false;
+        if (second && (!AllKept(point->GetSecondSetData().DX()) || !AllKept(point->GetSecondSetData().DY())))
             return false;
         for (const Cnotch* notch : point->GetNotches())
             if (notch && (!IsKept(notch->Length) || !IsKept(notch->Width) ||
@@ -145,20 +148,34 @@ void CKeptNotchPlaces::Place(Ccont& contour)
     if (PlaceOnKeptPositions(contour))
         return;
     const size_t count = static_cast<size_t>(contour.GetPointCount());
-    if (keptSteps.size() < 2 * count)
-        keptSteps.resize(2 * count);
+    // The steps of each set the design shows: the second set's places are walked on its own
+    // paths, which a read also builds from steps as floats.
+    const size_t sets = Design().SecondSizeSetEnabled ? 2 : 1;
+    if (keptSteps.size() < 2 * sets * count)
+        keptSteps.resize(2 * sets * count);
     bases.resize(2 * count);
     gradeChanged.resize(count);
+    const auto swapSteps = [&](CContourPoint& point, size_t j) {
+        for (size_t set = 0; set < sets; ++set) {
+            CPointPositionData& steps =
+                set == 0 ? static_cast<CPointPositionData&>(point) : point.GetSecondSetData();
+            std::swap(steps.DX(), keptSteps[2 * (sets * j + set)]);
+            std::swap(steps.DY(), keptSteps[2 * (sets * j + set) + 1]);
+        }
+    };
     for (size_t j = 0; j < count; ++j) {
         CContourPoint* point = contour.GetPointAt(static_cast<int>(j));
         bases[2 * j] = point->GetX();
         bases[2 * j + 1] = point->GetY();
         gradeChanged[j] = point->IsGradeChanged();
         // As a read gives the point: its base position and grade steps as floats.
-        KeptCopy(point->DX(), keptSteps[2 * j]);
-        KeptCopy(point->DY(), keptSteps[2 * j + 1]);
-        std::swap(point->DX(), keptSteps[2 * j]);
-        std::swap(point->DY(), keptSteps[2 * j + 1]);
+        for (size_t set = 0; set < sets; ++set) {
+            const CPointPositionData& steps =
+                set == 0 ? static_cast<const CPointPositionData&>(*point) : point->GetSecondSetData();
+            KeptCopy(steps.DX(), keptSteps[2 * (sets * j + set)]);
+            KeptCopy(steps.DY(), keptSteps[2 * (sets * j + set) + 1]);
+        }
+        swapSteps(*point, j);
         point->SetX(Kept(point->GetX()));
         point->SetY(Kept(point->GetY()));
     }
@@ -169,8 +186,7 @@ void CKeptNotchPlaces::Place(Ccont& contour)
         point->SetX(bases[2 * j]);
         point->SetY(bases[2 * j + 1]);
         point->SetGradeChanged(gradeChanged[j]);
-        std::swap(point->DX(), keptSteps[2 * j]);
-        std::swap(point->DY(), keptSteps[2 * j + 1]);
+        swapSteps(*point, j);
     }
     contour.InvalidatePaths();
 }

@@ -44,8 +44,9 @@ private:
 
     std::vector<SavedNotch> notches;
     std::set<const Ccont*> placed;
-    // While a contour's notches are placed: each point's grade steps as kept (x and y),
-    // swapped with the point's own, and its base position and grade flag as they were.
+    // While a contour's notches are placed: each point's grade steps as kept (x and y, of
+    // each size set the design shows), swapped with the point's own, and its base position
+    // and grade flag as they were.
     // Their room serves contour after contour.
     CContourSizePositions keptPositions;
     std::vector<CGradedValueArray> keptSteps;

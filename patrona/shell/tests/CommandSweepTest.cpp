@@ -31,6 +31,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/GradeGrid.h"
+#include "patrona/dialogs/InternalsChangeDlg.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
@@ -975,6 +976,20 @@ protected:
                     ASSERT_GT(GetCurrentPiece()->GetPointCount(), points);
                 }};
     }
+    // Grading > Notch grading...: every notch of the design given a grading (GradeMode2: kept
+    // from the previous grade point), applied and the window closed.
+    ChainStep NotchGradingStep()
+    {
+        return {"the notches' grading set in the notch grading window", [this] {
+                    AnswerDialog([](platform::Dialog& d) {
+                        CheckGroupRadio(d, ScopeAll);
+                        CheckGroupRadio(d, GradeMode2);
+                        d.SendCommand(platform::IDOK);
+                        d.SendCommand(platform::IDCANCEL);
+                    });
+                    ASSERT_TRUE(Choose({"Grading", "Notch grading..."}));
+                }};
+    }
     // Edit > Delete piece on the current piece, confirmed.
     ChainStep DeletePieceStep()
     {
@@ -1216,6 +1231,13 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
     RunChain("a notch added between two points, then a second size set switched on, put first and graded",
              {NotchBetweenStep(), SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
               GradingSpinStep()});
+    // Notches carried onto the seam piece while the second set is off and while it is on, their
+    // grading changed, the second set then put first and graded (the seam piece's steps of the
+    // set behind no float holds): every size of the notches is written as a read rebuilds it.
+    RunChain("notches carried onto the seam piece with the second size set off and on",
+             {SeamStep(), NotchBetweenStep(), NotchGradingStep(), SizeSetStep(0), NotchStep(3),
+              MenuStep({"Pieces", "Seam allowance", "Copy notches to seam piece"}), SizeSetStep(2),
+              SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep(), SizeSetStep(1), NotchStep(2)});
     ExpectUndoGaveBackEverything();
     ExpectSavedDesignsReopen();
 }
