@@ -139,6 +139,9 @@ Cnotch::Cnotch(const NotchSpec& spec)
         FirstSetShape.SetAt(0, GetNotchDefaultGrading());
         FirstSetShape.InitFromPoint(spec.point, Design().SizeCount, spec.x, spec.y);
         SecondSetShape.InitFromPoint(spec.point, Design().SecondSetSizeCount, spec.x, spec.y);
+        // Made while the second set is on, the notch has that set filled: put first, it
+        // keeps its own sizes there.
+        SecondSetPending = Design().SecondSizeSetEnabled ? 0 : 1;
     }
 }
 

@@ -308,6 +308,7 @@ std::vector<CNotchPlacement> CollectSeamNotchPlacements(Celement& piece)
             r.modeCode = notch->ModeCode;
             r.notchFlag = notch->NotchFlag;
             r.layerIndex = notch->LayerIndex;
+            r.secondSetPending = SetCount() == 1 || notch->SecondSetPending != 0;
             r.baseX = notch->FirstSetShape.BaseX.GetAt(base);
             r.baseY = notch->FirstSetShape.BaseY.GetAt(base);
             r.endX = notch->FirstSetShape.EndX.GetAt(base);
@@ -431,7 +432,7 @@ void ApplyNotchPlacements(Celement& z, const std::vector<CNotchPlacement>& place
                 shape.PointDistance.SetAt(j, onNext ? t - length : t);
             }
         }
-        notch->SecondSetPending = 0;
+        notch->SecondSetPending = r.secondSetPending ? 1 : 0;
         // Keep the notch's direction: the angle against the cut line's inner normal there.
         const Cpoint_type dir = Cpoint_type(stop->GetX() - start->GetX(), stop->GetY() - start->GetY());
         const double wanted = std::atan2(r.endY - r.baseY, r.endX - r.baseX);

@@ -16,6 +16,10 @@ struct CNotchPlacement {
     int modeCode = 0, notchFlag = 0, layerIndex = -1;
     bool atGradePoint = false;
     double baseX = 0.0, baseY = 0.0, endX = 0.0, endY = 0.0;  // at the base size
+    // Whether the carried notch's second set is not filled yet: the set off while it was
+    // carried, or never filled on the notch it comes from (put first, such a set takes the
+    // notch's base-size place and grading at every size).
+    bool secondSetPending = true;
     // Per size of each set: grading mode and where the notch meets the seam line.
     std::vector<int> modes[2];
     std::vector<double> seamX[2], seamY[2];

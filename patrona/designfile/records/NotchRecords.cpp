@@ -68,19 +68,27 @@ void Cnotch::SaveSizeRecord(FILE* file) const
     FirstSetShape.Save(file, design.SizeCount);
     if (design.SecondSizeSetEnabled) {
         WriteDesignByte(NotchShapesTagSecondSet, file);
-        // A size of the second set not filled yet (a notch read while that set was off, from
-        // a file or an undo copy) is written with the grading a new notch gets there: read
-        // back, the set counts as filled and a 0 would stay.
-        bool unfilled = false;
-        for (int s = 0; s < design.SecondSetSizeCount; ++s)
-            unfilled = unfilled || SecondSetShape.GetModeAt(s) == 0;
-        if (unfilled) {
-            CNotchShape filled;
-            filled.CopyFrom(SecondSetShape);
-            for (int s = 0; s < design.SecondSetSizeCount; ++s)
-                if (filled.GetModeAt(s) == 0)
-                    filled.SetAt(s, GetNotchDefaultGrading());
-            filled.Save(file, design.SecondSetSizeCount);
+        // Read back, the second set counts as filled: each size is written with the grading
+        // the program gives it when that set is put first. A set never filled (a notch made
+        // or read while the set was off) takes the first set's base-size grading at every
+        // size (see SwapSizeSets); a size of a filled set left at 0 (a file's) the grading
+        // a new notch gets there.
+        const int pendingMode = SecondSetPending ? FirstSetShape.GetModeAt(design.BaseSizeIndex) : 0;
+        const auto modeAt = [&](int size) {
+            if (pendingMode != 0)
+                return pendingMode;
+            const int mode = SecondSetShape.GetModeAt(size);
+            return mode != 0 ? mode : GetNotchDefaultGrading();
+        };
+        bool asItStands = true;
+        for (int size = 0; size < design.SecondSetSizeCount; ++size)
+            asItStands = asItStands && modeAt(size) == SecondSetShape.GetModeAt(size);
+        if (!asItStands) {
+            CNotchShape written;
+            written.CopyFrom(SecondSetShape);
+            for (int size = 0; size < design.SecondSetSizeCount; ++size)
+                written.SetAt(size, modeAt(size));
+            written.Save(file, design.SecondSetSizeCount);
         } else {
             SecondSetShape.Save(file, design.SecondSetSizeCount);
         }

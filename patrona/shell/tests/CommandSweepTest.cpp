@@ -390,8 +390,8 @@ protected:
     }
 
     // What the design shows of both size sets: their names, counts and bases (`names`), and
-    // every point and notch of every piece, its seam partner and its internal contours at
-    // every size of each set (`values`).
+    // every point and notch (its place and grading) of every piece, its seam partner and its
+    // internal contours at every size of each set (`values`).
     struct ShownSets {
         std::vector<std::string> names;
         std::vector<double> values;
@@ -435,11 +435,20 @@ protected:
                                     const CNotchShape& shape = notch->Shape(set);
                                     add(shape.BaseX.GetAt(q), shape.BaseY.GetAt(q));
                                     add(shape.EndX.GetAt(q), shape.EndY.GetAt(q));
+                                    add(ShownGrading(*notch, set, q), 0);
                                 }
                         }
                     }
                 }
         return shown;
+    }
+    // A notch's grading at a size of a set, as the notch's window shows it once that set is
+    // put first: a second set never filled takes the first set's base-size grading there.
+    static int ShownGrading(const Cnotch& notch, bool second, int size)
+    {
+        if (second && notch.SecondSetPending)
+            return notch.FirstSetShape.GetModeAt(Design().BaseSizeIndex);
+        return notch.Shape(second).GetModeAt(size);
     }
     // A piece's outline, its seam partner's and its internal contours.
     static std::vector<Ccont*> ShownContours(Celement& piece)
@@ -1476,6 +1485,72 @@ TEST_F(CommandSweepTest, EscapeAfterAFirstClickThatChangedNothingLeavesTheDesign
         EXPECT_TRUE(UndoMark() == mark) << "no step was recorded";
         EXPECT_EQ(EditItem(EditCmdUndo), undoItem);
         EXPECT_EQ(EditItem(EditCmdRedo), redoItem);
+    }
+}
+
+// Notches carried onto the seam piece or given their grading while the second set is off or
+// on, the set then switched on: saved and opened again, each set put first shows every notch
+// of the piece and its seam piece with the grading, distance and place it showed before the
+// save (a notch carried while the set was off showed no grading there, one whose set was
+// never filled the default in place of its own).
+TEST_F(CommandSweepTest, NotchesShowTheirGradingWithEachSetFirstAfterOpeningAgainAsBefore)
+{
+    Start(SamplePath());
+    const ChainStep copyNotches = MenuStep({"Pieces", "Seam allowance", "Copy notches to seam piece"});
+    const struct {
+        const char* name;
+        std::vector<ChainStep> steps;
+    } cases[] = {
+        {"carried while the set was off", {SeamStep(), NotchBetweenStep(), SizeSetStep(0)}},
+        {"carried while the set was on", {SizeSetStep(0), SeamStep(), NotchBetweenStep(), copyNotches}},
+        {"graded while the set was off",
+         {NotchBetweenStep(), NotchGradingStep(), SeamStep(), SizeSetStep(0)}},
+        {"made on a graded second set and carried",
+         {SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep(),
+          SizeSetStep(1), SeamStep(), NotchBetweenStep()}},
+    };
+    // Each notch of the first piece and its seam piece with each set put first.
+    const auto shown = [this] {
+        std::vector<std::string> rows;
+        for (const int set : {2, 1}) {
+            SizeSetStep(set).act();
+            Key(VkEscape);
+            ClickCell(0);
+            Celement* piece = GetCurrentPiece();
+            for (Celement* p : {piece, piece->GetSeamPiece()})
+                for (int k = 0; p && k < p->GetPointCount(); ++k)
+                    for (const Cnotch* notch : p->GetPointAt(k)->GetNotches()) {
+                        std::ostringstream row;
+                        row.precision(5);
+                        row << "set " << set << (p == piece ? " piece" : " seam") << " point " << k << ":";
+                        const CNotchShape& shape = notch->FirstSetShape;
+                        for (int q = 0; q < Design().SizeCount; ++q)
+                            row << " " << shape.GetModeAt(q) << "/" << shape.PointDistance.GetAt(q) << "/"
+                                << shape.BaseX.GetAt(q) << "," << shape.BaseY.GetAt(q);
+                        rows.push_back(row.str());
+                    }
+        }
+        return rows;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFreshSample();
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        for (const ChainStep& step : c.steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            platform::qt::ClearAnswers();
+            Key(VkEscape);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        const std::string path = env.Path("notch-grading.dsn");
+        ASSERT_TRUE(SaveAs(path));
+        const std::vector<std::string> before = shown();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(NewEmptyDesign());
+        ASSERT_TRUE(Open(path));
+        EXPECT_EQ(shown(), before);
     }
 }
 
