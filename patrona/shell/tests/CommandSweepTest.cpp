@@ -38,6 +38,7 @@
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/dialogs/ToolWindows.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/shell/AppCommands.h"
@@ -967,14 +968,14 @@ protected:
                     ASSERT_NE(GetCurrentPiece()->GetSeamPiece(), nullptr);
                 }};
     }
-    // Tools > Outline > Dart on the segment from the current piece's first point to its next,
-    // pointing in towards the piece's middle.
-    ChainStep DartStep()
+    // Tools > Outline > Dart on the segment from the current piece's point `from` (its first)
+    // to its next, pointing in towards the piece's middle.
+    ChainStep DartStep(int from = 0)
     {
-        return {"a dart added with the Dart tool", [this] {
+        return {"a dart added with the Dart tool", [this, from] {
                     Celement& piece = *GetCurrentPiece();
-                    const Cpoint_type a = BasePosition(*piece.GetPointAt(0)),
-                                      b = BasePosition(*piece.GetPointAt(1));
+                    const Cpoint_type a = BasePosition(*piece.GetPointAt(from)),
+                                      b = BasePosition(*piece.GetPointAt(from + 1));
                     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
                     piece.GetExtents(Design().BaseSizeIndex, x0, y0, x1, y1, 0, 0, 0, 0);
                     const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
@@ -997,6 +998,44 @@ protected:
                         d.SendCommand(platform::IDCANCEL);
                     });
                     ASSERT_TRUE(Choose({"Grading", "Notch grading..."}));
+                }};
+    }
+    // The current piece's first dart.
+    static Cmatper* FirstDart()
+    {
+        Celement& piece = *GetCurrentPiece();
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                if (auto* dart = dynamic_cast<Cmatper*>(o))
+                    return dart;
+        return nullptr;
+    }
+    // The current piece's first dart picked at its point with the select tool (no internal
+    // element running through the point) and a size's grading of it spun up in the grading
+    // bar.
+    ChainStep DartGradingSpinStep()
+    {
+        return {"a dart's point graded in the grading bar", [this] {
+                    ShowGradingBar();
+                    Cmatper* dart = FirstDart();
+                    ASSERT_NE(dart, nullptr);
+                    double x = 0, y = 0;
+                    dart->DartPoint().GetXYAtSize(Design().BaseSizeIndex, &x, &y);
+                    ASSERT_TRUE(Choose({"Tools", "Select"}));
+                    Click(x, y);
+                    ASSERT_TRUE(dart->IsSelected());
+                    const auto sizes = [dart] {
+                        std::vector<double> at;
+                        for (int q = 0; q < Design().SizeCount; ++q) {
+                            double sx = 0, sy = 0;
+                            dart->DartPoint().GetXYAtSize(q, &sx, &sy);
+                            at.insert(at.end(), {sx, sy});
+                        }
+                        return at;
+                    };
+                    const std::vector<double> before = sizes();
+                    SpinFirstSizeUp();
+                    EXPECT_NE(sizes(), before) << "the dart's point was graded";
                 }};
     }
     // Edit > Delete piece on the current piece, confirmed.
@@ -1233,6 +1272,15 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
               SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"), InternalGradingSpinStep(1),
               InternalGradingSpinStep(2), SizeSetStep(1), InternalGradingSpinStep(1), RotateStep("41.7"),
               InternalNotchStep()});
+    // A dart made on the graded outline and its point graded in the first set with the grading
+    // bar (the dart picked with the select tool), the piece turned and moved by lengths no
+    // float holds, then graded in the second set too: every size of the dart is written as a
+    // read rebuilds it.
+    RunChain("a dart graded in the first set, the piece turned and moved",
+             {DartStep(1), DartGradingSpinStep(), RotateStep("17.3"), DartGradingSpinStep(),
+              MovePieceStep(15.0), SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+              GradingSpinStep(), DartGradingSpinStep(), SizeSetStep(1), DartGradingSpinStep(),
+              RotateStep("41.7")});
     // One OK of the sheet is one step, however many of its controls were used.
     RunChain("the second size set switched on and put first in one sheet, then given sizes and graded",
              {SizeSetStep(3), SizesAboutTheBaseStep("L1", "L3"), GradingSpinStep()}, &notch);
