@@ -1102,6 +1102,20 @@ protected:
                     ASSERT_EQ(Design().CurrentSizeSet, choice >= 2 ? 1 : 0);
                 }};
     }
+    // Rows of what the design shows with each set of `sets` put first in turn (1 the first set,
+    // 2 the second) and its first piece current, `rowsOf` adding the set's rows.
+    std::vector<std::string> RowsWithEachSetFirst(
+        std::initializer_list<int> sets, const std::function<void(int, std::vector<std::string>&)>& rowsOf)
+    {
+        std::vector<std::string> rows;
+        for (const int set : sets) {
+            SizeSetStep(set).act();
+            Key(VkEscape);
+            ClickCell(0);
+            rowsOf(set, rows);
+        }
+        return rows;
+    }
     // Grading > Sizes: a size inserted before the base size of the set standing first and
     // one after it, named, the sheet confirmed.
     ChainStep SizesAboutTheBaseStep(const std::string& before, const std::string& after)
@@ -1319,25 +1333,22 @@ TEST_F(CommandSweepTest, TheGradingBarShowsBothSetsOfADesignOpenedAgainAsItShowe
     // The bar's rows for each point of the current piece picked with the select tool, with
     // each set first.
     const auto shown = [this] {
-        std::vector<std::string> rows;
-        for (const int set : {1, 2}) {
-            SizeSetStep(set).act();
-            Key(VkEscape);
-            ClickCell(0);
-            for (int k = 0; k < GetCurrentPiece()->GetPointCount(); ++k) {
-                EXPECT_TRUE(Choose({"Tools", "Select"}));
-                const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(k));
-                Click(at.x, at.y);
-                CgradeDialog* bar = GradeDialogBar();
-                platform::Window* grid =
-                    bar && bar->IsWindowVisible() ? bar->GetDlgItem(gradebar::GridId) : nullptr;
-                EXPECT_NE(grid, nullptr);
-                rows.push_back("point " + std::to_string(k) + (SelectedPoint() ? " selected" : ""));
-                for (int row = 0; grid && row <= Design().SizeCount; ++row)
-                    rows.push_back(grid->GetItemText(row));
-                Key(VkEscape);
-            }
-        }
+        std::vector<std::string> rows =
+            RowsWithEachSetFirst({1, 2}, [this](int, std::vector<std::string>& rows) {
+                for (int k = 0; k < GetCurrentPiece()->GetPointCount(); ++k) {
+                    EXPECT_TRUE(Choose({"Tools", "Select"}));
+                    const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(k));
+                    Click(at.x, at.y);
+                    CgradeDialog* bar = GradeDialogBar();
+                    platform::Window* grid =
+                        bar && bar->IsWindowVisible() ? bar->GetDlgItem(gradebar::GridId) : nullptr;
+                    EXPECT_NE(grid, nullptr);
+                    rows.push_back("point " + std::to_string(k) + (SelectedPoint() ? " selected" : ""));
+                    for (int row = 0; grid && row <= Design().SizeCount; ++row)
+                        rows.push_back(grid->GetItemText(row));
+                    Key(VkEscape);
+                }
+            });
         SizeSetStep(1).act();
         return rows;
     };
@@ -1559,11 +1570,7 @@ TEST_F(CommandSweepTest, NotchesShowTheirGradingWithEachSetFirstAfterOpeningAgai
     };
     // Each notch of the first piece and its seam piece with each set put first.
     const auto shown = [this] {
-        std::vector<std::string> rows;
-        for (const int set : {2, 1}) {
-            SizeSetStep(set).act();
-            Key(VkEscape);
-            ClickCell(0);
+        return RowsWithEachSetFirst({2, 1}, [](int set, std::vector<std::string>& rows) {
             Celement* piece = GetCurrentPiece();
             for (Celement* p : {piece, piece->GetSeamPiece()})
                 for (int k = 0; p && k < p->GetPointCount(); ++k)
@@ -1577,8 +1584,7 @@ TEST_F(CommandSweepTest, NotchesShowTheirGradingWithEachSetFirstAfterOpeningAgai
                                 << shape.BaseX.GetAt(q) << "," << shape.BaseY.GetAt(q);
                         rows.push_back(row.str());
                     }
-        }
-        return rows;
+        });
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
