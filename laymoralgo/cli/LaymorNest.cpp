@@ -1873,6 +1873,26 @@
 // strip) fu 91.93 %, jakobs2 84.12 %, marques 90.28 % against 91.93, 84.36 and 90.42 with the
 // whole time on the strip. The turned strip meets its own walls (columns of 41, then just above
 // 40) as the strip meets rows of 11.
+// 2027-01-04, last of the day (jakobs1 unless named, one core a run, up to twelve at once
+// pinned, every layout checked by shapely). Markers below 11 lie in the basin the turned strip
+// reaches: its markers pressed back into the strip's height by a run of linear programs (each
+// piece slides along the slopes it rests on, every pair kept apart along the edge normal that
+// parts their triangles furthest: TradeAcrossForLength) give 10.998 from a turned marker 10.995
+// high and 40.0102 long, 10.9995 from 40.0404, 10.9993 from 40.0603 (10.99 high), 10.996 from
+// 40.0052; a turned marker at a wall of 40.5-41.0 cannot be pressed below 11. The turned strip
+// alone (10.995 high) reaches 40.0x in 1 of 12 runs of 300 s (seeds 30-41), 1 of 12 of 240 s,
+// none of 12 of 100 s; taller strips (40.02, 40.05, 40.1 high), pressed into 40.004: every run
+// 11.0 (the strip's own shrinking never leaves its rows). Kept: a run of 300 s or more whose
+// every piece takes every quarter turn, where at least half the pieces are straight-edged on one
+// grid (WholeUnitGrid: of the public sets jakobs1 only, 16 of 25; fu 5 of 12, jakobs2 11 of 25,
+// marques 6 of 24), whose shrinking stalls at a wall of whole units (from a tenth of the time,
+// within 0.1 % past a whole number of units) gives the rest of its time but a tenth to the strip
+// turned, presses the turned marker back and gives the tenth to the strip's own shrinking again.
+// 300 s, seeds 0-11: 89.08 % but seeds 3 and 4 at 89.09 % (below 11); the unchanged engine
+// 89.08 % x4 (seeds 0-3, the same cores); 60 s seeds 0-2 89.08 % as before. Without the wall and
+// the grid (any stall ending the shrinking), 300 s seeds 0-3 against the unchanged engine: fu
+// 91.93 x4 both; jakobs2 the same (it never stalls); mao .983 against .984 and marques .983
+// against .986 (stalled seeds that go on shrinking later lose it): not kept.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
@@ -1985,6 +2005,9 @@ int main(int argc, char** argv)
         char line[200];
         if (!run.applies && run.method == NestMethod::StripShrinking)
             std::snprintf(line, sizeof line, "  %-26s cannot work on this marker", MethodName(run.method));
+        else if (!run.applies && run.method == NestMethod::TurnedStrip)
+            std::snprintf(line, sizeof line, "  %-26s no shorter marker, turned back into the strip",
+                          MethodName(run.method));
         else if (!run.applies)
             std::snprintf(line, sizeof line, "  %-26s is the run by time below 40 pieces",
                           MethodName(run.method));

@@ -1,4 +1,5 @@
 #include "laymoralgo/cli/NestDriver.h"
+#include "laymoralgo/cli/StripTrade.h"
 #include "laymoralgo/cli/NestOutput.h"
 
 #include "compact/compaction/Compaction.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -56,6 +58,131 @@ Clock::time_point Now() { return DriverClock() ? DriverClock()() : Clock::now();
 
 // The longest a search runs from one seed when its share of the time is longer.
 constexpr double kRestartSeconds = 10.0;
+
+// Where a run may give the rest of its time to the strip turned, its shrinking ends once it
+// stalls at a wall of whole units: from `from` seconds into the run on, when the best marker
+// is shorter by less than `gain` of its length than the best of half as long into the run,
+// and no longer than kWallShare past a whole number of the pieces' grid units. The
+// shrinking's sound markers are noted as they come (by any of its threads).
+struct StallWatch {
+    std::mutex lock;
+    // Read without the lock first: the shrinking asks between its moves, in every run.
+    std::atomic<bool> armedHint{false};
+    bool armed = false;
+    bool stalled = false;
+    Clock::time_point start;
+    double from = 0;
+    double gain = 0;
+    double unit = 0;
+    double lastAsked = -1;
+    std::vector<std::pair<double, double>> bests;  // (seconds into the run, length)
+
+    void Arm(Clock::time_point runStart, double fromSeconds, double least, double gridUnit)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        armed = true;
+        armedHint = true;
+        stalled = false;
+        start = runStart;
+        from = fromSeconds;
+        gain = least;
+        unit = gridUnit;
+        lastAsked = -1;
+        bests.clear();
+    }
+    void Disarm()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        armed = false;
+        armedHint = false;
+    }
+    void Note(double length)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (armed && (bests.empty() || length < bests.back().second))
+            bests.emplace_back(std::chrono::duration<double>(Now() - start).count(), length);
+    }
+    // Whether a stall has ended the shrinking.
+    bool HasStalled()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return armed && stalled;
+    }
+    // Asked between the search's moves: the answer changes at most twice a second.
+    bool Stalled()
+    {
+        if (!armedHint.load(std::memory_order_relaxed))
+            return false;
+        std::lock_guard<std::mutex> hold(lock);
+        if (!armed || stalled)
+            return armed && stalled;
+        const double t = std::chrono::duration<double>(Now() - start).count();
+        if (t < from || t - lastAsked < 0.5 || bests.empty())
+            return false;
+        lastAsked = t;
+        double earlier = -1;
+        for (const auto& [at, length] : bests)
+            if (at <= t / 2)
+                earlier = length;
+        const double now = bests.back().second;
+        const double whole = std::floor(now / unit + 1e-9) * unit;
+        stalled = earlier > 0 && earlier - now < gain * now && whole > 0 && now <= whole * (1 + kWallShare);
+        return stalled;
+    }
+};
+StallWatch g_stall;
+
+}  // namespace
+
+double WholeUnitGrid(const NestInstance& inst)
+{
+    // The pieces of axis-parallel edges, their corners counted from the box's lower left.
+    long long all = 0, straight = 0;
+    std::vector<double> coordinates;
+    for (const NestItem& item : inst.items) {
+        if (item.demand <= 0 || item.ring.size() < 3)
+            continue;
+        all += item.demand;
+        const std::size_t n = item.ring.size();
+        bool axes = true;
+        double x0 = item.ring[0].x, y0 = item.ring[0].y;
+        for (std::size_t k = 0; k < n && axes; ++k) {
+            const NPoint& a = item.ring[k];
+            const NPoint& b = item.ring[(k + 1) % n];
+            axes = a.x == b.x || a.y == b.y;
+            x0 = std::min(x0, a.x);
+            y0 = std::min(y0, a.y);
+        }
+        if (!axes)
+            continue;
+        straight += item.demand;
+        for (const NPoint& p : item.ring) {
+            coordinates.push_back(p.x - x0);
+            coordinates.push_back(p.y - y0);
+        }
+    }
+    if (all == 0 || 2 * straight < all)
+        return 0;
+    double least = 0;
+    for (double c : coordinates)
+        if (c > 0 && (least == 0 || c < least))
+            least = c;
+    if (!(least > 0))
+        return 0;
+    // The grid: the least coordinate or a whole part of it (up to a twelfth) that every
+    // coordinate is a whole number of.
+    for (int parts = 1; parts <= 12; ++parts) {
+        const double unit = least / parts;
+        bool whole = true;
+        for (double c : coordinates)
+            whole = whole && std::fabs(c / unit - std::round(c / unit)) <= 1e-6;
+        if (whole)
+            return unit;
+    }
+    return 0;
+}
+
+namespace {
 
 int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
 {
@@ -350,9 +477,10 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
     if (g_watch.timed && t0 >= stopAt)
         return true;
     w->CopyFrom(from);
+    g_stall.Note(w->GetLength(-1));
     NShrinkLimits limits;
     if (g_watch.timed) {
-        limits.stop = [stopAt] { return Now() >= stopAt; };
+        limits.stop = [stopAt] { return Now() >= stopAt || g_stall.Stalled(); };
         const double span = std::chrono::duration<double>(stopAt - t0).count();
         limits.progress = [t0, span] { return std::chrono::duration<double>(Now() - t0).count() / span; };
     }
@@ -360,7 +488,12 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
     // Only markers the checker takes (mended where a rounding is all that keeps it from
     // them) are kept: a shorter one that only the engine's sums find sound would be lost
     // at the end, and with it everything the search gained.
-    limits.accept = [&inst](NWorld& w) { return CheckerTakes(inst, w) || SeparateTouching(inst, w); };
+    limits.accept = [&inst](NWorld& w) {
+        const bool sound = CheckerTakes(inst, w) || SeparateTouching(inst, w);
+        if (sound)
+            g_stall.Note(w.GetLength(-1));
+        return sound;
+    };
     limits.compact = CompactStripMarker;
     // The compaction after the shrinking stops by the run's end, less a little for the files.
     g_compactUntil = g_watch.timed ? (end - std::chrono::duration_cast<Clock::duration>(
@@ -435,6 +568,7 @@ const char* MethodName(NestMethod method)
     case NestMethod::Staged: return "staged search";
     case NestMethod::ThreeSlots: return "three-slot search";
     case NestMethod::StripShrinking: return "strip shrinking";
+    case NestMethod::TurnedStrip: return "the strip turned";
     }
     return "";
 }
@@ -563,19 +697,15 @@ NestRun RunMethodOnce(const NestInstance& inst, NestMethod m, int limit, uint32_
 
 }  // namespace
 
-NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch)
+namespace {
+
+// A run's watch set for the instance and the engine's callbacks and switches as a run of
+// the driver wants them; EndDriving puts the engine's back.
+void BeginDriving(const NestInstance& inst, const NestBudget& budget)
 {
     g_watch = Watch{};
     g_watch.start = Now();
     g_watch.timed = budget.seconds > 0;
-    const Clock::time_point end = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
-    const Clock::time_point global =
-        g_watch.start + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(MethodsSeconds(std::max(budget.seconds, 0), inst)));
-    g_watch.global = global;
-    // The packer runs after each method: the methods stop this much before the limit.
-    const Clock::duration reserve = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(0.01 * std::max(budget.seconds, 0)));
     g_watch.show = budget.showProgress;
     g_watch.height = inst.height;
     g_watch.area = inst.PieceArea();
@@ -585,6 +715,28 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     NSetFinishing(false);
     // The strip is as high as the instance says.
     NSetWholeAcross(false);
+}
+
+void EndDriving()
+{
+    NSetUpdateCB(nullptr);
+    NSetFinishing(true);
+    NSetWholeAcross(true);
+    g_watch.timed = false;
+}
+
+// Every method in turn, then the shrinking of the best (DriveEngine's run on one strip).
+NestRun DriveMethods(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch)
+{
+    BeginDriving(inst, budget);
+    const Clock::time_point end = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
+    const Clock::time_point global =
+        g_watch.start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(MethodsSeconds(std::max(budget.seconds, 0), inst)));
+    g_watch.global = global;
+    // The packer runs after each method: the methods stop this much before the limit.
+    const Clock::duration reserve = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(0.01 * std::max(budget.seconds, 0)));
     NestArrays arrays;
 
     int methodsLeft = 0;
@@ -718,9 +870,172 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     }
     if (g_watch.show)
         std::fprintf(stderr, "\n");
-    NSetUpdateCB(nullptr);
-    NSetFinishing(true);
-    NSetWholeAcross(true);
-    g_watch.timed = false;
+    EndDriving();
+    return best;
+}
+
+}  // namespace
+
+namespace {
+
+// The strip's own shrinking again, from a marker of it, for the budget's seconds: the last
+// of a run whose strip was turned and gave nothing shorter.
+void ShrinkAgain(const NestInstance& inst, const NWorld& from, NestRun& best, const NestBudget& budget,
+                 const NestWatch& watch)
+{
+    // The engine holds the turned strip: its own strip goes back in first.
+    if (!LoadNestInstance(inst).empty())
+        return;
+    NReadyRunner();
+    NestBudget quiet = budget;
+    quiet.seconds = std::max(budget.seconds, 1);
+    quiet.showProgress = false;
+    BeginDriving(inst, quiet);
+    const Clock::time_point end = g_watch.start + std::chrono::seconds(quiet.seconds);
+    g_watch.global = end;
+    g_watch.deadline = end;
+    ShrinkBest(inst, from, best, quiet, end, watch);
+    EndDriving();
+}
+
+}  // namespace
+
+bool TurnsClosed(const NestInstance& inst)
+{
+    bool any = false;
+    for (const NestItem& item : inst.items) {
+        if (item.demand <= 0)
+            continue;
+        any = true;
+        if (item.turns != 0xF)
+            return false;
+    }
+    return any;
+}
+
+NestInstance TurnedInstance(const NestInstance& inst, double height)
+{
+    NestInstance turned = inst;
+    turned.height = height;
+    return turned;
+}
+
+bool TurnBack(const NWorld& turned, NWorld& world, const std::vector<NVec2>* moves, double across)
+{
+    NWorld* w = &world;
+    w->DeleteInstsFrom(0);
+    // A piece turned by q quarter turns on the turned strip, its box from (x0, y0) to (x1, y1),
+    // lies turned by q - 1 on the strip, (x, y) going to (y, Lt - x): its box from
+    // (y0, Lt - x1). The turned strip's length Lt (or `across`) becomes the strip's height.
+    const double lt = across > 0 ? across : turned.GetLength(-1);
+    if (moves && static_cast<int>(moves->size()) != turned.GetNofInsts())
+        return false;
+    for (int i = 0; i < turned.GetNofInsts(); ++i) {
+        const NInst& p = *turned.GetInst(i);
+        const NComp* comp = p.GetComponent();
+        if (!comp)
+            return false;
+        NComp* here = nullptr;
+        for (int c = 0; c < w->GetNofComps() && !here; ++c)
+            if (w->GetComp(c)->itsID == comp->itsID)
+                here = w->GetComp(c);
+        const NBox& b = p.GetPlacedBox();
+        const NVec2 m = moves ? (*moves)[static_cast<std::size_t>(i)] : NVec2(0, 0);
+        if (!here || !w->PlaceNewInst(here, NPos(b.miny + m.y, lt - (b.maxx + m.x)), (p.GetOrient() + 3) % 4))
+            return false;
+    }
+    return w->GetNofInsts() == turned.GetNofInsts();
+}
+
+NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch)
+{
+    const double unit = TurnsClosed(inst) ? WholeUnitGrid(inst) : 0;
+    if (!(unit > 0) || budget.rounds > 0 || budget.seconds < kTurnedFromSeconds)
+        return DriveMethods(inst, budget, watch);
+    // The run on the strip itself, to its end unless its shrinking stalls; its best marker
+    // kept as the world held it.
+    std::unique_ptr<NWorld> bestWorld;
+    const Clock::time_point runStart = Now();
+    g_stall.Arm(runStart, kStallFromShare * budget.seconds, kStallGain, unit);
+    NestRun best = DriveMethods(inst, budget, [&](const NestRun& run, bool better) {
+        if (better && run.Complete()) {
+            bestWorld = std::make_unique<NWorld>();
+            bestWorld->CopyFrom(*LaymorWorld());
+        }
+        if (watch)
+            watch(run, better);
+    });
+    const bool stalled = g_stall.HasStalled();
+    g_stall.Disarm();
+    const int left =
+        budget.seconds - static_cast<int>(std::ceil(std::chrono::duration<double>(Now() - runStart).count()));
+    if (!stalled || left < 1 || !best.Complete() || !bestWorld)
+        return best;
+    // The rest of the time to the same pieces on the strip turned: as high as the marker is
+    // long, less a cut. Its best complete marker goes back pressed into the strip's height,
+    // trading some of its height across for length where it is longer (TradeAcrossForLength)
+    // or using the room it leaves; as it lies where it fits and no pressing helps.
+    const NestInstance turned = TurnedInstance(inst, best.length * (1 - kTurnedCut));
+    std::unique_ptr<NWorld> turnedBest;
+    // The last of the time goes back to the strip's own shrinking, from the turned marker
+    // where that is shorter (it lies in another family of markers than the stalled one), or
+    // from the stalled marker (which ended before it was packed tight).
+    const int again =
+        std::max(kShrinkAgainSeconds, static_cast<int>(std::lround(kShrinkAgainShare * budget.seconds)));
+    if (left < 2 * again)
+        return best;
+    NestBudget second = budget;
+    second.seconds = left - again;
+    second.showProgress = false;
+    const Clock::time_point t0 = Now();
+    DriveMethods(turned, second, [&](const NestRun& run, bool better) {
+        if (better && run.Complete()) {
+            turnedBest = std::make_unique<NWorld>();
+            turnedBest->CopyFrom(*LaymorWorld());
+        }
+    });
+    NestRun run;
+    run.method = NestMethod::TurnedStrip;
+    run.pieces = inst.Pieces();
+    NWorld* w = LaymorWorld();
+    bool laid = false;
+    if (turnedBest && w) {
+        std::vector<std::vector<NPos>> outlines;
+        for (int i = 0; i < turnedBest->GetNofInsts(); ++i) {
+            const NPolygon& o = turnedBest->GetInst(i)->GetPlacedOutline().Outer();
+            outlines.emplace_back();
+            for (int k = 0; k < o.Count(); ++k)
+                outlines.back().push_back(o[k]);
+        }
+        const NTradeResult traded = TradeAcrossForLength(outlines, inst.height);
+        w->CopyFrom(*bestWorld);
+        if (traded.done && traded.length < best.length)
+            laid = TurnBack(*turnedBest, *w, &traded.moves, inst.height);
+        else if (turnedBest->GetLength(-1) <= inst.height)
+            laid = TurnBack(*turnedBest, *w);
+    }
+    run.applies = laid;
+    if (laid) {
+        run.ran = true;
+        run.placed = w->GetNofInsts();
+        run.sound = CheckerTakes(inst) || SeparateTouching(inst);
+        run.length = w->GetLength(-1);
+        run.density = run.length > 0 ? w->GetPlacedArea() / (run.length * inst.height) : 0;
+    }
+    run.seconds = std::chrono::duration<double>(Now() - t0).count();
+    const bool better = run.Beats(best);
+    if (better) {
+        best = run;
+        bestWorld->CopyFrom(*w);
+    } else if (w) {
+        w->CopyFrom(*bestWorld);
+    }
+    if (watch)
+        watch(run, better);
+    NestBudget last = budget;
+    last.seconds =
+        std::max(1, budget.seconds -
+                        static_cast<int>(std::ceil(std::chrono::duration<double>(Now() - runStart).count())));
+    ShrinkAgain(inst, *bestWorld, best, last, watch);
     return best;
 }

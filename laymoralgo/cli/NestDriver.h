@@ -18,7 +18,8 @@
 
 class NWorld;
 
-// StripShrinking is no method of its own: it improves the best marker the others made.
+// StripShrinking is no method of its own: it improves the best marker the others made;
+// TurnedStrip nests the same pieces on the strip turned (TurnsClosed).
 enum class NestMethod {
     Matching,
     Rectangles,
@@ -27,14 +28,15 @@ enum class NestMethod {
     ByTime,
     Staged,
     ThreeSlots,
-    StripShrinking
+    StripShrinking,
+    TurnedStrip
 };
 inline constexpr NestMethod kNestMethods[] = {
     NestMethod::Matching, NestMethod::Rectangles, NestMethod::Irregular, NestMethod::RectIrregular,
     NestMethod::ByTime,   NestMethod::Staged,     NestMethod::ThreeSlots};
 
 // "matching", "rectangles", "irregular", "rectangles with irregular", "run by time",
-// "staged search", "three-slot search", "strip shrinking".
+// "staged search", "three-slot search", "strip shrinking", "the strip turned".
 const char* MethodName(NestMethod method);
 
 // The most threads a run's strip shrinking takes.
@@ -151,3 +153,44 @@ bool CutShortOfTheOrder(const NestRun& once);
 // among them): an equal share each, strategies and searches alike; a strategy that builds
 // its marker at once leaves the rest to the methods after it.
 double MethodShare(NestMethod method, double secondsLeft, int methodsLeft);
+
+// Whether every piece may lie in all four quarter turns, so that a marker of the same pieces
+// on the strip turned a quarter turn (as high as the marker is long) turns back into one of
+// the strip's own.
+bool TurnsClosed(const NestInstance& inst);
+
+// Where at least half the pieces (by demand) have only axis-parallel edges and their corners,
+// counted from each piece's lower left, lie on a common grid: its unit (the least coordinate,
+// or a whole part of it up to a twelfth). 0 otherwise. Lines across a marker that meet only
+// such pieces hold whole numbers of units: the strip's shrinking stalls at walls of them.
+double WholeUnitGrid(const NestInstance& inst);
+
+// The instance with the strip turned: the same items on a strip `height` high.
+NestInstance TurnedInstance(const NestInstance& inst, double height);
+
+// Lays in `world` (one of the instance itself: its pieces and its strip; its marker goes) the
+// marker of `turned` (a world of TurnedInstance) turned back a quarter turn clockwise: the
+// turned strip's length becomes the height across, its height the length. False when a piece
+// cannot be laid. With moves (one a piece, in the turned marker's frame) each piece is laid
+// moved by its own; with `across` above 0, that is the height the turned marker's length
+// becomes.
+bool TurnBack(const NWorld& turned, NWorld& world, const std::vector<NVec2>* moves = nullptr,
+              double across = 0);
+
+// Where the turns are closed and most pieces are straight-edged on a grid (WholeUnitGrid), a
+// timed run from this many seconds whose shrinking stalls at a wall of whole units (from
+// kStallFromShare of the time on, its best marker shorter by less than kStallGain of its
+// length than the best of half as long into the run, and at most kWallShare longer than a
+// whole number of grid units) gives the rest of its time to the strip turned, kTurnedCut
+// shorter across than the best marker on the strip is long. The turned marker is turned back
+// (pressed into the strip's height first, TradeAcrossForLength) and kept when it is shorter
+// and the checker takes it.
+inline constexpr int kTurnedFromSeconds = 300;
+inline constexpr double kStallFromShare = 0.1;
+inline constexpr double kStallGain = 1e-5;
+inline constexpr double kWallShare = 1e-3;
+// What a run whose strip was turned keeps back for the strip's own shrinking: this share of
+// its time, at least so many seconds.
+inline constexpr double kShrinkAgainShare = 0.1;
+inline constexpr int kShrinkAgainSeconds = 10;
+inline constexpr double kTurnedCut = 0.0005;

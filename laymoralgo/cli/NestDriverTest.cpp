@@ -4,6 +4,7 @@
 // the rounds alone, whatever the engine's clock does.
 
 #include "laymoralgo/cli/NestDriver.h"
+#include "laymoralgo/cli/StripTrade.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
 #include "laymoralgo/core/EngineServices.h"
@@ -620,4 +621,183 @@ TEST(NestDriver, TheWholeMarkerMovedAtOnceEndsApartOnTheStripAndNeverLonger)
     mouth.fixed = {0, 0};
     std::vector<NVec2> moves;
     EXPECT_FALSE(CompactStripMarker(mouth, moves));
+}
+
+namespace {
+
+// Pieces that may lie in every quarter turn, none of them the same turned a quarter turn.
+NestInstance TurningPieces(const char* height, const char* turns)
+{
+    const std::string allowed = std::string(R"(, "allowed_orientations": )") + turns + ",";
+    return ParseNestInstance(
+        std::string(R"({"name": "turning", "strip_height": )") + height +
+        R"(, "items": [{"id": 0, "demand": 3)" + allowed +
+        R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [4, 0], [4, 1], [1, 1], [1, 3], [0, 3]]}},)"
+        R"( {"id": 1, "demand": 3)" +
+        allowed +
+        R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [3, 0], [0, 2]]}},)"
+        R"( {"id": 2, "demand": 2)" +
+        allowed + R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [5, 0], [5, 2], [0, 2]]}}]})");
+}
+
+}  // namespace
+
+// A marker of the pieces on the strip turned (7 high), turned back a quarter turn onto the
+// strip (10 high): every piece turned one quarter turn less, its box exactly where the turn
+// takes it, the length the turned strip's height at most, and the checker (and GEOS) find
+// every piece on the strip and clear of the others.
+TEST(NestDriver, AMarkerOnTheStripTurnedTurnsBackExactlyAndSound)
+{
+    const NestInstance inst = TurningPieces("10", "[0, 90, 180, 270]");
+    ASSERT_TRUE(TurnsClosed(inst));
+    ASSERT_TRUE(DriveEngine(inst, Rounds(1, 0), nullptr).Complete());
+    NWorld strip;
+    strip.CopyFrom(*LaymorWorld());
+    const NestInstance turned = TurnedInstance(inst, 7);
+    ASSERT_TRUE(DriveEngine(turned, Rounds(2, 0), nullptr).Complete());
+    NWorld marker;
+    marker.CopyFrom(*LaymorWorld());
+    const double lt = marker.GetLength(-1);
+    ASSERT_LE(lt, 10);
+    NWorld& w = *LaymorWorld();
+    w.CopyFrom(strip);
+    ASSERT_TRUE(TurnBack(marker, w));
+    ASSERT_EQ(w.GetNofInsts(), marker.GetNofInsts());
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        SCOPED_TRACE(i);
+        const NBox& was = marker.GetInst(i)->GetPlacedBox();
+        const NBox& is = w.GetInst(i)->GetPlacedBox();
+        EXPECT_EQ(w.GetInst(i)->GetOrient(), (marker.GetInst(i)->GetOrient() + 3) % 4);
+        EXPECT_EQ(w.GetInst(i)->GetComponent()->itsID, marker.GetInst(i)->GetComponent()->itsID);
+        EXPECT_NEAR(is.minx, was.miny, 1e-12);
+        EXPECT_NEAR(is.miny, lt - was.maxx, 1e-12);
+        EXPECT_NEAR(is.Width(), was.Height(), 1e-12);
+        EXPECT_NEAR(is.Height(), was.Width(), 1e-12);
+    }
+    EXPECT_LE(w.GetLength(-1), 7 + 1e-9);
+    EXPECT_EQ(PlacementFault(inst, Written(inst)), "");
+    laymortest::ExpectSoundMarker(w, "turned back");
+    ResetLaymorAlgoState();
+}
+
+// The turned marker pressed into the strip's own height (10, where the turned strip is 7
+// high): turned back with the trade's moves, every piece lies where its own move takes it,
+// the marker as long as the trade says and no longer than the turned strip is high, and the
+// checker and GEOS take it.
+TEST(NestDriver, ATurnedMarkerPressedIntoTheStripTurnsBackSound)
+{
+    const NestInstance inst = TurningPieces("10", "[0, 90, 180, 270]");
+    ASSERT_TRUE(DriveEngine(inst, Rounds(1, 0), nullptr).Complete());
+    NWorld strip;
+    strip.CopyFrom(*LaymorWorld());
+    ASSERT_TRUE(DriveEngine(TurnedInstance(inst, 7), Rounds(2, 0), nullptr).Complete());
+    NWorld marker;
+    marker.CopyFrom(*LaymorWorld());
+    std::vector<std::vector<NPos>> outlines;
+    for (int i = 0; i < marker.GetNofInsts(); ++i) {
+        const NPolygon& o = marker.GetInst(i)->GetPlacedOutline().Outer();
+        outlines.emplace_back();
+        for (int k = 0; k < o.Count(); ++k)
+            outlines.back().push_back(o[k]);
+    }
+    const NTradeResult traded = TradeAcrossForLength(outlines, inst.height);
+    ASSERT_TRUE(traded.done);
+    EXPECT_LE(traded.length, 7 + 1e-6);
+    NWorld& w = *LaymorWorld();
+    w.CopyFrom(strip);
+    ASSERT_TRUE(TurnBack(marker, w, &traded.moves, inst.height));
+    ASSERT_EQ(w.GetNofInsts(), marker.GetNofInsts());
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        SCOPED_TRACE(i);
+        const NBox& was = marker.GetInst(i)->GetPlacedBox();
+        const NBox& is = w.GetInst(i)->GetPlacedBox();
+        const NVec2& m = traded.moves[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(is.minx, was.miny + m.y, 1e-12);
+        EXPECT_NEAR(is.maxy, inst.height - (was.minx + m.x), 1e-12);
+    }
+    EXPECT_NEAR(w.GetLength(-1), traded.length, 1e-9);
+    EXPECT_EQ(PlacementFault(inst, Written(inst)), "");
+    laymortest::ExpectSoundMarker(w, "pressed and turned back");
+    ResetLaymorAlgoState();
+}
+
+// Which instances have the strip turned at a wall: every piece in every quarter turn, and at
+// least half the pieces straight-edged on one grid (its unit the least coordinate or a whole
+// part of it).
+TEST(NestDriver, TheGridOfStraightEdgedPiecesIsFound)
+{
+    const auto instance = [](const std::string& items) {
+        return ParseNestInstance(R"({"name": "grid", "strip_height": 20, "items": [)" + items + "]}");
+    };
+    const auto item = [](int id, int demand, const char* points) {
+        return std::string(R"({"id": )") + std::to_string(id) + R"(, "demand": )" + std::to_string(demand) +
+               R"(, "allowed_orientations": [0, 90, 180, 270], "shape": {"type": "simple_polygon", "data": )" +
+               points + "}}";
+    };
+    const char* square = "[[1, 1], [4, 1], [4, 4], [1, 4]]";
+    const char* ell = "[[0, 0], [4, 0], [4, 1], [1, 1], [1, 3], [0, 3]]";
+    const char* thirds = "[[0, 0], [2.5, 0], [2.5, 1.5], [0, 1.5]]";
+    const char* slope = "[[0, 0], [3, 0], [0, 2]]";
+    const struct {
+        const char* what;
+        std::string items;
+        double unit;
+    } cases[] = {
+        {"squares and Ls", item(0, 2, square) + "," + item(1, 1, ell), 1},
+        {"half the pieces straight (3 by 3)", item(0, 1, square) + "," + item(1, 1, slope), 3},
+        {"fewer than half", item(0, 1, square) + "," + item(1, 2, slope), 0},
+        {"halves", item(0, 1, thirds) + "," + item(1, 1, ell), 0.5},
+        {"slopes only", item(0, 3, slope), 0},
+        {"no common grid",
+         item(0, 1, "[[0, 0], [1.41421356, 0], [1.41421356, 1], [0, 1]]") + "," + item(1, 1, ell), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(WholeUnitGrid(instance(c.items)), c.unit, 1e-12);
+    }
+}
+
+// A long run on pieces whose turns are closed, once its shrinking stalls at a wall of whole
+// units, turns the strip, and the marker reported (the best) is one the checker takes on the
+// strip itself; pieces that may only lie in a half turn, or a marker off any wall, never have
+// the strip turned. Six 3 by 5 blocks on a strip 9.5 high stand three across, two along: the
+// shrinking stalls at 10.
+TEST(NestDriver, TheStripIsTurnedOnlyWhereEveryPieceTakesEveryQuarterTurn)
+{
+    const std::string blocks =
+        R"({"name": "blocks", "strip_height": 9.5, "items": [{"id": 0, "demand": 6, "allowed_orientations": )"
+        R"([0, 90, 180, 270], "shape": {"type": "simple_polygon", "data": [[0, 0], [3, 0], [3, 5], [0, 5]]}}]})";
+    const struct {
+        const char* what;
+        NestInstance inst;
+        bool turned;
+    } cases[] = {{"every quarter turn, off any wall", TurningPieces("10", "[0, 90, 180, 270]"), false},
+                 {"half turns", TurningPieces("10", "[0, 180]"), false},
+                 {"blocks", ParseNestInstance(blocks), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = std::chrono::steady_clock::now();
+        SetNestDriverClock([&t] { return t += std::chrono::milliseconds(20); });
+        NestBudget budget;
+        budget.seconds = kTurnedFromSeconds;
+        const Outcome o = Drive(c.inst, budget);
+        SetNestDriverClock(nullptr);
+        ASSERT_TRUE(o.best.Complete());
+        ASSERT_FALSE(o.runs.empty());
+        bool turned = false;
+        for (const NestRun& r : o.runs)
+            turned = turned || r.method == NestMethod::TurnedStrip;
+        EXPECT_EQ(turned, c.turned);
+        // After the strip turned, the strip's own shrinking has the last of the time.
+        if (c.turned) {
+            EXPECT_EQ(o.runs.back().method, NestMethod::StripShrinking);
+            EXPECT_TRUE(o.runs.back().ran);
+            EXPECT_GT(o.runs.back().seconds, 0.05 * kTurnedFromSeconds);
+        }
+        const NestResult written = ParseNestResult(o.json);
+        EXPECT_EQ(static_cast<int>(written.placements.size()), c.inst.Pieces());
+        EXPECT_EQ(PlacementFault(c.inst, written.placements), "");
+        EXPECT_NEAR(written.length, o.best.length, 1e-9);
+        EXPECT_NEAR(written.height, c.inst.height, 1e-9);
+    }
 }

@@ -236,6 +236,7 @@ void GetInstPlacement(const NInst& inst, NPoint& centre, double& angle, int& fli
 
 NWorld* LaymorWorld() { return State().world; }
 NLaymorRun* LaymorRunner() { return State().runner; }
+void NReadyRunner() { UpdateRunner(); }
 
 void NReinit() { World()->DeleteInstsFrom(0); }
 

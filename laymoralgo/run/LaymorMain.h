@@ -99,3 +99,6 @@ void GetInstPlacement(const NInst& inst, NPoint& centre, double& angle, int& fli
 // The process-wide objects, for tests and tools (null until made).
 NWorld* LaymorWorld();
 NLaymorRun* LaymorRunner();
+// Readies the engine's run on the world as it is (made where there is none), so that its
+// marker can be handed out without a nest run first.
+void NReadyRunner();
