@@ -38,6 +38,21 @@ inline double Cross(const InterfacePoint& o, const InterfacePoint& a, const Inte
 }
 
 inline double SquaredLength(const InterfacePoint& v) { return v.x * v.x + v.y * v.y; }
+
+// Twice the signed area of a closed ring of points (any indexable run of them, the last
+// joined to the first): positive when the ring runs counter-clockwise.
+template <class Ring>
+double TwiceSignedArea(const Ring& ring)
+{
+    double sum = 0;
+    const auto n = ring.size();
+    for (decltype(ring.size()) k = 0; k < n; ++k) {
+        const InterfacePoint& a = ring[k];
+        const InterfacePoint& b = ring[(k + 1) % n];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
 // A hypotenuse: no square overflows or underflows on the way.
 inline double Length(const InterfacePoint& v) { return std::hypot(v.x, v.y); }
 inline double Distance(const InterfacePoint& a, const InterfacePoint& b)

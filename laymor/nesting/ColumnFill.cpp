@@ -138,13 +138,7 @@ double ClippedArea(std::vector<InterfacePoint> poly, double x0, double y0, doubl
     clip([x1](const InterfacePoint& p) { return p.x <= x1; }, atX(x1));
     clip([y0](const InterfacePoint& p) { return p.y >= y0; }, atY(y0));
     clip([y1](const InterfacePoint& p) { return p.y <= y1; }, atY(y1));
-    double area = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const InterfacePoint& a = poly[i];
-        const InterfacePoint& b = poly[(i + 1) % poly.size()];
-        area += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(area) / 2;
+    return std::fabs(TwiceSignedArea(poly)) / 2;
 }
 
 }  // namespace

@@ -351,18 +351,12 @@ bool CollectSqueezeInput(SqueezeInput* in)
             in->fixed[static_cast<std::size_t>(i)] = 1;
         auto& poly = in->polygons[static_cast<std::size_t>(i)];
         poly.reserve(static_cast<std::size_t>(scratch->pointCount));
-        double signedArea = 0.0;
         for (int k = 0; k < scratch->pointCount; ++k) {
             const InterfacePoint& q = scratch->points[static_cast<std::size_t>(k)];
             poly.push_back({q.x - sx, q.y - sy});
         }
-        for (std::size_t k = 0; k < poly.size(); ++k) {
-            const InterfacePoint& a = poly[k];
-            const InterfacePoint& b = poly[(k + 1) % poly.size()];
-            signedArea += a.x * b.y - b.x * a.y;
-        }
         // Every polygon runs counter-clockwise.
-        if (signedArea < 0)
+        if (TwiceSignedArea(poly) < 0)
             std::reverse(poly.begin(), poly.end());
     }
     if (scratch != nullptr)

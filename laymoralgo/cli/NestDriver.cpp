@@ -419,13 +419,7 @@ bool CompactStripMarker(const NShrinkMarker& m, std::vector<NVec2>& moves)
         q.reserve(o.size());
         for (const NPos& v : o)
             q.push_back({v.x * s, v.y * s + lift});
-        double area = 0;
-        for (std::size_t k = 0; k < q.size(); ++k) {
-            const InterfacePoint& a = q[k];
-            const InterfacePoint& b = q[(k + 1) % q.size()];
-            area += a.x * b.y - b.x * a.y;
-        }
-        if (area < 0)
+        if (TwiceSignedArea(q) < 0)
             std::reverse(q.begin(), q.end());
         outlines.push_back(std::move(q));
     }

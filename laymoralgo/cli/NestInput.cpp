@@ -240,12 +240,7 @@ NestItem ReadItem(const Json& j, size_t index)
         it.ring.pop_back();
     if (it.ring.size() < 3)
         throw std::runtime_error(name + " has fewer than 3 points");
-    for (size_t k = 0; k < it.ring.size(); ++k) {
-        const NPoint& a = it.ring[k];
-        const NPoint& b = it.ring[(k + 1) % it.ring.size()];
-        it.area += a.x * b.y - b.x * a.y;
-    }
-    it.area = std::fabs(it.area) / 2;
+    it.area = std::fabs(TwiceSignedArea(it.ring)) / 2;
     return it;
 }
 

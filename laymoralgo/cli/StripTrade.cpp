@@ -98,12 +98,7 @@ bool Apart(const std::vector<TradePiece>& pieces, double across, double least)
 std::vector<NPos> CutIntoTriangles(std::vector<NPos> polygon)
 {
     // Corners that make no turn are dropped; the outline goes counter-clockwise.
-    double area = 0;
-    for (std::size_t k = 0; k < polygon.size(); ++k) {
-        const NPos& a = polygon[k];
-        const NPos& b = polygon[(k + 1) % polygon.size()];
-        area += a.x * b.y - b.x * a.y;
-    }
+    const double area = TwiceSignedArea(polygon);
     if (area < 0)
         std::reverse(polygon.begin(), polygon.end());
     std::vector<NPos> out;
