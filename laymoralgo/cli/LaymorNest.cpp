@@ -1892,7 +1892,9 @@
 // 89.08 % x4 (seeds 0-3, the same cores); 60 s seeds 0-2 89.08 % as before. Without the wall and
 // the grid (any stall ending the shrinking), 300 s seeds 0-3 against the unchanged engine: fu
 // 91.93 x4 both; jakobs2 the same (it never stalls); mao .983 against .984 and marques .983
-// against .986 (stalled seeds that go on shrinking later lose it): not kept.
+// against .986 (stalled seeds that go on shrinking later lose it): not kept. A stall at a gain
+// of 1e-4 in place of 1e-5 (the strip turned sooner): seeds 0-13, seed 4 at 89.09 %, the rest
+// 89.08 %: not kept.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
