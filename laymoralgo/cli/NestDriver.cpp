@@ -132,6 +132,17 @@ struct StallWatch {
 };
 StallWatch g_stall;
 
+// Disarms the watch however the run it watches ends.
+struct StallWatchArmed {
+    StallWatchArmed(Clock::time_point runStart, double fromSeconds, double least, double gridUnit)
+    {
+        g_stall.Arm(runStart, fromSeconds, least, gridUnit);
+    }
+    ~StallWatchArmed() { g_stall.Disarm(); }
+    StallWatchArmed(const StallWatchArmed&) = delete;
+    StallWatchArmed& operator=(const StallWatchArmed&) = delete;
+};
+
 }  // namespace
 
 double WholeUnitGrid(const NestInstance& inst)
@@ -873,7 +884,8 @@ NestRun DriveMethods(const NestInstance& inst, const NestBudget& budget, const N
 namespace {
 
 // The strip's own shrinking again, from a marker of it, for the budget's seconds: the last
-// of a run whose strip was turned and gave nothing shorter.
+// of a run whose shrinking stalled (after the strip turned, or where too little time is left
+// to turn it).
 void ShrinkAgain(const NestInstance& inst, const NWorld& from, NestRun& best, const NestBudget& budget,
                  const NestWatch& watch)
 {
@@ -950,34 +962,45 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     // kept as the world held it.
     std::unique_ptr<NWorld> bestWorld;
     const Clock::time_point runStart = Now();
-    g_stall.Arm(runStart, kStallFromShare * budget.seconds, kStallGain, unit);
-    NestRun best = DriveMethods(inst, budget, [&](const NestRun& run, bool better) {
-        if (better && run.Complete()) {
-            bestWorld = std::make_unique<NWorld>();
-            bestWorld->CopyFrom(*LaymorWorld());
-        }
-        if (watch)
-            watch(run, better);
-    });
-    const bool stalled = g_stall.HasStalled();
-    g_stall.Disarm();
-    const int left =
-        budget.seconds - static_cast<int>(std::ceil(std::chrono::duration<double>(Now() - runStart).count()));
+    bool stalled = false;
+    NestRun best;
+    {
+        const StallWatchArmed armed(runStart, kStallFromShare * budget.seconds, kStallGain, unit);
+        best = DriveMethods(inst, budget, [&](const NestRun& run, bool better) {
+            if (better && run.Complete()) {
+                bestWorld = std::make_unique<NWorld>();
+                bestWorld->CopyFrom(*LaymorWorld());
+            }
+            if (watch)
+                watch(run, better);
+        });
+        stalled = g_stall.HasStalled();
+    }
+    const auto secondsLeft = [&] {
+        return budget.seconds -
+               static_cast<int>(std::ceil(std::chrono::duration<double>(Now() - runStart).count()));
+    };
+    const int left = secondsLeft();
     if (!stalled || left < 1 || !best.Complete() || !bestWorld)
         return best;
+    // The last of the time goes back to the strip's own shrinking, from the turned marker
+    // where that is shorter (it lies in another family of markers than the stalled one), or
+    // from the stalled marker (which ended before it was packed tight); all of it where too
+    // little is left to turn the strip.
+    const int again =
+        std::max(kShrinkAgainSeconds, static_cast<int>(std::lround(kShrinkAgainShare * budget.seconds)));
+    if (left < 2 * again) {
+        NestBudget last = budget;
+        last.seconds = left;
+        ShrinkAgain(inst, *bestWorld, best, last, watch);
+        return best;
+    }
     // The rest of the time to the same pieces on the strip turned: as high as the marker is
     // long, less a cut. Its best complete marker goes back pressed into the strip's height,
     // trading some of its height across for length where it is longer (TradeAcrossForLength)
     // or using the room it leaves; as it lies where it fits and no pressing helps.
     const NestInstance turned = TurnedInstance(inst, best.length * (1 - kTurnedCut));
     std::unique_ptr<NWorld> turnedBest;
-    // The last of the time goes back to the strip's own shrinking, from the turned marker
-    // where that is shorter (it lies in another family of markers than the stalled one), or
-    // from the stalled marker (which ended before it was packed tight).
-    const int again =
-        std::max(kShrinkAgainSeconds, static_cast<int>(std::lround(kShrinkAgainShare * budget.seconds)));
-    if (left < 2 * again)
-        return best;
     NestBudget second = budget;
     second.seconds = left - again;
     second.showProgress = false;
@@ -1027,9 +1050,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     if (watch)
         watch(run, better);
     NestBudget last = budget;
-    last.seconds =
-        std::max(1, budget.seconds -
-                        static_cast<int>(std::ceil(std::chrono::duration<double>(Now() - runStart).count())));
+    last.seconds = std::max(1, secondsLeft());
     ShrinkAgain(inst, *bestWorld, best, last, watch);
     return best;
 }

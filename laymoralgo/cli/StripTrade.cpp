@@ -35,7 +35,6 @@ constexpr double kClearance = 1e-8;
 constexpr double kScaledAcross = 10000;
 
 struct Row {
-    int i, j;
     double nx, ny;
     double gap;  // how far apart along (nx, ny) the two triangles now lie
 };
@@ -44,7 +43,7 @@ struct Row {
 // and how far (below 0 where they overlap along every one).
 Row Parting(const NPos* a, const NPos* b)
 {
-    Row best{0, 0, 0, 0, -std::numeric_limits<double>::infinity()};
+    Row best{0, 0, -std::numeric_limits<double>::infinity()};
     const auto tryNormal = [&](double nx, double ny) {
         const double len = std::hypot(nx, ny);
         if (!(len > 0))
@@ -58,7 +57,7 @@ Row Parting(const NPos* a, const NPos* b)
             bMin = std::min(bMin, nx * b[k].x + ny * b[k].y);
         }
         if (bMin - aMax > best.gap)
-            best = {0, 0, nx, ny, bMin - aMax};
+            best = {nx, ny, bMin - aMax};
     };
     for (int k = 0; k < 3; ++k) {
         const NPos& p = a[k];
@@ -192,7 +191,6 @@ NTradeResult TradeScaled(const std::vector<std::vector<NPos>>& outlines, double 
     std::vector<double> objective(static_cast<std::size_t>(vars), 0.0);
     objective.back() = -1.0;  // the simplex maximises
     std::vector<double> row(static_cast<std::size_t>(vars) + 1);
-    bool anyLoop = false;
     for (int loop = 0; loop < kMostLoops; ++loop) {
         std::vector<double> lo(static_cast<std::size_t>(2 * n)), hi(static_cast<std::size_t>(2 * n));
         for (int i = 0; i < n; ++i) {
@@ -260,11 +258,11 @@ NTradeResult TradeScaled(const std::vector<std::vector<NPos>>& outlines, double 
             std::vector<double> u(static_cast<std::size_t>(vars));
             const int code = lp.Calculate(u.data());
             if (code != 0)
-                return anyLoop ? result : NTradeResult{};
+                return result;
             // Moved, and checked: a program solved within its tolerances may still press two
             // pieces a little into each other or past an edge; such a loop is not taken.
             std::vector<TradePiece> moved = pieces;
-            std::vector<NVec2> step(static_cast<std::size_t>(n));
+            std::vector<NVec2> loopMoves(static_cast<std::size_t>(n));
             double nowFar = -std::numeric_limits<double>::infinity();
             for (int i = 0; i < n; ++i) {
                 TradePiece& p = moved[static_cast<std::size_t>(i)];
@@ -278,17 +276,16 @@ NTradeResult TradeScaled(const std::vector<std::vector<NPos>>& outlines, double 
                 p.maxX += dx;
                 p.minY += dy;
                 p.maxY += dy;
-                step[static_cast<std::size_t>(i)] = NVec2(dx, dy);
+                loopMoves[static_cast<std::size_t>(i)] = NVec2(dx, dy);
                 nowFar = std::max(nowFar, p.maxY);
             }
             if (!Apart(moved, across, clear / 2))
-                return anyLoop ? result : NTradeResult{};
+                return result;
             pieces = std::move(moved);
             for (int i = 0; i < n; ++i) {
-                result.moves[static_cast<std::size_t>(i)].x += step[static_cast<std::size_t>(i)].x;
-                result.moves[static_cast<std::size_t>(i)].y += step[static_cast<std::size_t>(i)].y;
+                result.moves[static_cast<std::size_t>(i)].x += loopMoves[static_cast<std::size_t>(i)].x;
+                result.moves[static_cast<std::size_t>(i)].y += loopMoves[static_cast<std::size_t>(i)].y;
             }
-            anyLoop = true;
             result.done = true;
             result.length = nowFar;
             const bool gained = far - nowFar > kLeastGain * reach;
@@ -296,7 +293,7 @@ NTradeResult TradeScaled(const std::vector<std::vector<NPos>>& outlines, double 
             if (loop > 0 && !gained)
                 break;
         } catch (const std::exception&) {
-            return anyLoop ? result : NTradeResult{};
+            return result;
         }
     }
     return result;
