@@ -1896,21 +1896,26 @@
 // of 1e-4 in place of 1e-5 (the strip turned sooner): seeds 0-13, seed 4 at 89.09 %, the rest
 // 89.08 %: not kept.
 // 2027-01-04, evening (the turned strip alone: jakobs1 on a strip 10.9945 high, 240 s, one core
-// a run, fourteen at once pinned). As it is, 1 run of 24 reaches 40.0x; most stop at 40.3-41.0, a
-// quarter at the wall of 41. Tried and not kept: the search's tools for small pieces (jammed rows
-// exchanged, like pieces swapped, the corners' depth) on the turned strip, where its pieces count
-// as large beside its height: 4 of 26 alone, but in the whole run of 300 s 1 of 14 below 11
-// (against 2 of 12); starting again from the best marker after six failures at the smallest
-// exploring cut: 0 of 7; compressing from 40 % of the time: 1 of 7; other turned heights (cuts of
-// 0.02 %, 0.1 %, 0.2 %, 0.5 %, 1 %, 2 %) with every sound turned marker pressed as it came (a
-// pressing takes under 0.1 s): below 11 in 1 of 14 at 0.02 %, none of 17 at the larger cuts (the
-// larger the cut, the longer the turned markers and the less a pressing trades); a pressing that
-// closes the strip a step a loop (its far end or its width the aim) fails where one step succeeds.
-// Turned markers 40.0195, 40.0209, 40.0306 and 40.0388 long press to 10.99886, 10.99894,
-// 10.99928 and 10.99943; one 40.122 long to 11.16. The breakthroughs below 40.1 came at 48 to 212
-// s, the length at 60 or 100 s foretells none of them, and the last fifth (compressing) gains
-// about what any 45 s of exploring does: neither restarts nor short searches raced would find
-// them more often. 58 % of the search's time is the pair overlap measure.
+// a run, fourteen at once pinned). As it was, 1 run of 52 reached 40.0x; most stop at 40.3-41.0,
+// a quarter at the wall of 41. Kept: the turned strip's shrinking judges the pieces small by the
+// height of the strip it was turned from (NestBudget::turnedFrom), so that it uses its tools for
+// small pieces (jammed rows exchanged, like pieces swapped, the corners' depth) as it does on the
+// strip, where beside its own height they count as large: 8 of 54 reach 40.0x (seeds 12-77).
+// In the whole run of 300 s, 3 of 49 below 11 (89.09 %, seeds 0-13 and 20-54), against 2 of 12
+// (seeds 0-11) and 0 of 7 (seeds 20-26) as it was: the strip's own shrinking stalls at its wall
+// after 20-38 s in half the runs and 68-120 s in the other half (the best keeps gaining hundredths
+// of a per cent at the wall), which leaves the turned strip 150-240 s. Tried and not kept:
+// starting again from the best marker after six failures at the smallest exploring cut: 0 of 7;
+// compressing from 40 % of the time: 1 of 7; other turned heights (cuts of 0.02 %, 0.1 %, 0.2 %,
+// 0.5 %, 1 %, 2 %) with every sound turned marker pressed as it came (a pressing takes under 0.1
+// s): below 11 in 1 of 14 at 0.02 %, none of 17 at the larger cuts (the larger the cut, the longer
+// the turned markers and the less a pressing trades); a pressing that closes the strip a step a
+// loop (its far end or its width the aim) fails where one step succeeds. Turned markers 40.0195,
+// 40.0209, 40.0306 and 40.0388 long press to 10.99886, 10.99894, 10.99928 and 10.99943; one
+// 40.122 long to 11.16. The breakthroughs below 40.1 came at 48 to 212 s, the length at 60 or
+// 100 s foretells none of them, and the last fifth (compressing) gains about what any 45 s of
+// exploring does: neither restarts nor short searches raced would find them more often. 58 % of
+// the search's time is the pair overlap measure.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"

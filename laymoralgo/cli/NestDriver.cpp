@@ -500,6 +500,7 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
         return sound;
     };
     limits.compact = CompactStripMarker;
+    limits.judgedHeight = budget.turnedFrom;
     // The compaction after the shrinking stops by the run's end, less a little for the files.
     g_compactUntil = g_watch.timed ? (end - std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(0.0025 * budget.seconds)))
@@ -1004,6 +1005,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     NestBudget second = budget;
     second.seconds = left - again;
     second.showProgress = false;
+    second.turnedFrom = inst.height;
     const Clock::time_point t0 = Now();
     DriveMethods(turned, second, [&](const NestRun& run, bool better) {
         if (better && run.Complete()) {

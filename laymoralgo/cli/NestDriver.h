@@ -53,6 +53,9 @@ struct NestBudget {
     int threads = 1;
     // A progress line on standard error as better markers come.
     bool showProgress = false;
+    // The height of the strip this run's strip was turned from (0: not turned): the shrinking
+    // judges whether the pieces are small beside the strip by it.
+    double turnedFrom = 0;
 };
 
 // One method's marker, as the engine's world holds it after the method (and the packer).

@@ -81,8 +81,9 @@ constexpr std::size_t kSnapMostLines = 12;
 // rounding, which an outside check sees as an overlap.
 constexpr double kSnapClearance = 1e-9;
 // Where every loose piece is small beside the strip (its larger side at most this share of
-// the strip's height), many meet at their corners, and a corner poked into a neighbour
-// where no circles reach weighs its depth: else every such place weighs the same floor.
+// the strip's height, or of the height the caller judges them by), many meet at their
+// corners, and a corner poked into a neighbour where no circles reach weighs its depth: else
+// every such place weighs the same floor.
 // Among larger pieces the circles cover what decides, and the depth only misleads. Such a
 // search that keeps failing at its smallest cut changes measure every kMostFailures
 // failures: a marker one measure jams the other may part.
@@ -350,9 +351,10 @@ bool Shrinker::Prepare()
     }
     m_n = n;
     m_cornersAllowed = true;
+    const double judged = m_limits.judgedHeight > 0 ? m_limits.judgedHeight : m_y1 - m_y0;
     for (int i = first; i < n; ++i)
-        m_cornersAllowed = m_cornersAllowed &&
-                           std::max(Shape(i).width, Shape(i).height) <= kCornerPieceShare * (m_y1 - m_y0);
+        m_cornersAllowed =
+            m_cornersAllowed && std::max(Shape(i).width, Shape(i).height) <= kCornerPieceShare * judged;
     m_corners = m_cornersAllowed;
     std::size_t points = 0;
     for (int i = first; i < n; ++i)

@@ -52,6 +52,11 @@ struct NShrinkLimits {
     // when it is shorter, on the strip and sound (a pair left a rounding into each other is
     // parted by a separation at the new length while there is time).
     std::function<bool(const NShrinkMarker&, std::vector<NVec2>& moves)> compact;
+    // The height the pieces' size is judged against where the search decides whether they are
+    // small beside the strip (and so whether it works on jammed rows of whole-unit sides and
+    // weighs the corners' depth); 0: the strip's own. The same pieces on a strip turned jam in
+    // rows as they did on the strip it was turned from, though they stand tall beside it.
+    double judgedHeight = 0;
 };
 
 struct NShrinkResult {

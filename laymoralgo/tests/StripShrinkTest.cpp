@@ -1082,3 +1082,33 @@ TEST(StripShrink, AMarkerMovedAsOneIsKeptOnlyShorterSoundAndOnTheStrip)
         }
     }
 }
+
+TEST(StripShrink, PiecesJudgedSmallByATallerStripCloseUpSoundOnALowOne)
+{
+    // Two rows of whole-unit squares and bars on a strip 4 high, the pieces tall beside it but
+    // judged by a strip four times as high (as a strip turned is): the search works on them
+    // with its tools for small pieces (jammed rows exchanged, like pieces swapped, the corners'
+    // depth) and closes the rows up to 7, sound and never longer, from every seed.
+    for (uint32_t seed = 1; seed <= 2; ++seed) {
+        TestWorld t(100, 4);
+        NComp* square = t.Comp(2, 2, 10, 1);
+        NComp* bar = t.Comp(1, 2, 4, 2);
+        // (bar, x, row) of every piece: rows 8 and 6 long.
+        const std::tuple<bool, double, int> laid[] = {{false, 0, 0}, {false, 2, 0}, {false, 4, 0},
+                                                      {true, 6, 0},  {true, 7, 0},  {false, 0, 1},
+                                                      {false, 2, 1}, {false, 4, 1}};
+        for (const auto& [isBar, x, row] : laid)
+            t.Place(isBar ? bar : square, x, 2 * row);
+        EngineSeed(seed);
+        NShrinkLimits limits;
+        limits.maxAttempts = 30;
+        limits.judgedHeight = 16;
+        const NShrinkResult r = ShrinkStrip(t.w, limits);
+        ASSERT_TRUE(r.ran);
+        EXPECT_DOUBLE_EQ(r.startLength, 8);
+        EXPECT_LT(r.length, 7.01) << "seed " << seed;
+        EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+        ExpectSound(t.w);
+        laymortest::ExpectSoundMarker(t.w, "judged");
+    }
+}
