@@ -1902,7 +1902,8 @@
 // small pieces (jammed rows exchanged, like pieces swapped, the corners' depth) as it does on the
 // strip, where beside its own height they count as large: 8 of 54 reach 40.0x (seeds 12-77).
 // In the whole run of 300 s, 3 of 49 below 11 (89.09 %, seeds 0-13 and 20-54), against 2 of 12
-// (seeds 0-11) and 0 of 7 (seeds 20-26) as it was: the strip's own shrinking stalls at its wall
+// (seeds 0-11) and 0 of 7 (seeds 20-26) as it was; the bench's seeds 0-3 at 300 s: seeds 1 and 2
+// at 89.09 %, 0 and 3 at 89.08 % (60 s: 89.08 % x4). The strip's own shrinking stalls at its wall
 // after 20-38 s in half the runs and 68-120 s in the other half (the best keeps gaining hundredths
 // of a per cent at the wall), which leaves the turned strip 150-240 s. Tried and not kept:
 // starting again from the best marker after six failures at the smallest exploring cut: 0 of 7;
