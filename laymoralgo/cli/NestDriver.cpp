@@ -24,6 +24,23 @@
 #include <thread>
 #include <vector>
 
+bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t, double gain, double unit)
+{
+    if (bests.empty() || !(unit > 0))
+        return false;
+    double earlier = -1;
+    for (const auto& [at, length] : bests)
+        if (at <= t / 2)
+            earlier = length;
+    const double now = bests.back().second;
+    const double whole = std::floor(now / unit + 1e-9) * unit;
+    if (!(earlier > 0) || !(whole > 0) || now > whole * (1 + kWallShare))
+        return false;
+    // At the wall since half the run: what the shrinking still gains there are hundredths of
+    // a per cent, and no search on this strip turns them into a row less.
+    return earlier - now < gain * now || earlier <= whole * (1 + kWallShare);
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -120,13 +137,7 @@ struct StallWatch {
         if (t < from || t - lastAsked < 0.5 || bests.empty())
             return false;
         lastAsked = t;
-        double earlier = -1;
-        for (const auto& [at, length] : bests)
-            if (at <= t / 2)
-                earlier = length;
-        const double now = bests.back().second;
-        const double whole = std::floor(now / unit + 1e-9) * unit;
-        stalled = earlier > 0 && earlier - now < gain * now && whole > 0 && now <= whole * (1 + kWallShare);
+        stalled = StalledAtWall(bests, t, gain, unit);
         return stalled;
     }
 };

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NWorld;
@@ -182,18 +183,22 @@ bool TurnBack(const NWorld& turned, NWorld& world, const std::vector<NVec2>* mov
 
 // Where the turns are closed and most pieces are straight-edged on a grid (WholeUnitGrid), a
 // timed run from this many seconds whose shrinking stalls at a wall of whole units (from
-// kStallFromShare of the time on, its best marker shorter by less than kStallGain of its
-// length than the best of half as long into the run, and at most kWallShare longer than a
-// whole number of grid units) gives the rest of its time to the strip turned, kTurnedCut
-// shorter across than the best marker on the strip is long. The turned marker is turned back
-// (pressed into the strip's height first, TradeAcrossForLength) and kept when it is shorter
-// and the checker takes it.
+// kStallFromShare of the time on, StalledAtWall) gives the rest of its time to the strip
+// turned, kTurnedCut shorter across than the best marker on the strip is long. The turned
+// marker is turned back (pressed into the strip's height first, TradeAcrossForLength) and
+// kept when it is shorter and the checker takes it.
 inline constexpr int kTurnedFromSeconds = 300;
 inline constexpr double kStallFromShare = 0.1;
 inline constexpr double kStallGain = 1e-5;
 inline constexpr double kWallShare = 1e-3;
+// Whether a shrinking whose best markers came as `bests` (seconds into the run, length; each
+// shorter than the one before) has stalled at a wall of whole `unit`s `t` seconds into the
+// run: its best at most kWallShare past a whole number of units, and either shorter by less
+// than `gain` of its length than the best of half as long into the run, or that best within
+// the same wall's share already.
+bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t, double gain, double unit);
 // What a run whose strip was turned keeps back for the strip's own shrinking: this share of
 // its time, at least so many seconds.
-inline constexpr double kShrinkAgainShare = 0.1;
+inline constexpr double kShrinkAgainShare = 0.03;
 inline constexpr int kShrinkAgainSeconds = 10;
 inline constexpr double kTurnedCut = 0.0005;

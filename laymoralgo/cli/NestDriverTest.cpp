@@ -757,6 +757,32 @@ TEST(NestDriver, TheGridOfStraightEdgedPiecesIsFound)
     }
 }
 
+// The shrinking is called stalled at a wall of whole units once its best lies within the
+// wall's share past a whole number of units and has either stopped gaining or lain within
+// that share since half the run; gains off any wall never stall it.
+TEST(NestDriver, AShrinkingStallsOnlyAtAWallOfWholeUnits)
+{
+    using Bests = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* what;
+        Bests bests;
+        double t;
+        bool stalled;
+    } cases[] = {
+        {"no gain since half the run, at the wall", {{5, 12.4}, {10, 11.004}}, 30, true},
+        {"still gaining, at the wall since half the run", {{5, 12.4}, {10, 11.009}, {25, 11.002}}, 30, true},
+        {"still gaining, came to the wall after half the run", {{5, 12.4}, {10, 11.3}, {25, 11.002}}, 30, false},
+        {"no gain since half the run, off any wall", {{5, 12.4}, {10, 11.3}}, 30, false},
+        {"just past the wall's share", {{5, 12.4}, {10, 11.0121}}, 30, false},
+        {"nothing from before half the run", {{20, 11.001}}, 30, false},
+        {"no marker yet", {}, 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StalledAtWall(c.bests, c.t, kStallGain, 1.0), c.stalled);
+    }
+}
+
 // A long run on pieces whose turns are closed, once its shrinking stalls at a wall of whole
 // units, turns the strip, and the marker reported (the best) is one the checker takes on the
 // strip itself; pieces that may only lie in a half turn, or a marker off any wall, never have
@@ -792,7 +818,7 @@ TEST(NestDriver, TheStripIsTurnedOnlyWhereEveryPieceTakesEveryQuarterTurn)
         if (c.turned) {
             EXPECT_EQ(o.runs.back().method, NestMethod::StripShrinking);
             EXPECT_TRUE(o.runs.back().ran);
-            EXPECT_GT(o.runs.back().seconds, 0.05 * kTurnedFromSeconds);
+            EXPECT_GT(o.runs.back().seconds, 0.5 * kShrinkAgainSeconds);
         }
         const NestResult written = ParseNestResult(o.json);
         EXPECT_EQ(static_cast<int>(written.placements.size()), c.inst.Pieces());
