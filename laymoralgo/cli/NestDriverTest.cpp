@@ -771,7 +771,10 @@ TEST(NestDriver, AShrinkingStallsOnlyAtAWallOfWholeUnits)
     } cases[] = {
         {"no gain since half the run, at the wall", {{5, 12.4}, {10, 11.004}}, 30, true},
         {"still gaining, at the wall since half the run", {{5, 12.4}, {10, 11.009}, {25, 11.002}}, 30, true},
-        {"still gaining, came to the wall after half the run", {{5, 12.4}, {10, 11.3}, {25, 11.002}}, 30, false},
+        {"still gaining, came to the wall after half the run",
+         {{5, 12.4}, {10, 11.3}, {25, 11.002}},
+         30,
+         false},
         {"no gain since half the run, off any wall", {{5, 12.4}, {10, 11.3}}, 30, false},
         {"just past the wall's share", {{5, 12.4}, {10, 11.0121}}, 30, false},
         {"nothing from before half the run", {{20, 11.001}}, 30, false},
