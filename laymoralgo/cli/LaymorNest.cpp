@@ -1926,8 +1926,12 @@
 // phase took 48 s on the mean (20-100 s, 42 runs) against 69 s (23-118 s, 14 runs), and 4 of 42
 // runs ended below 11 (seeds 0-41). (2) The share kept back for the strip's own shrinking after
 // the turn from a tenth to 3 % (at least 10 s): in those runs it took at most 0.0002 off the
-// stalled marker and nothing off a turned one. Both: 4 of 28 below 11 (seeds 0-27; 10.9987-
-// 10.9995), the turned strip given 170-243 s (130-225 before); before, 3 of 49.
+// stalled marker and nothing off a turned one. Both: 7 of 56 below 11 (seeds 0-55; 10.9987-
+// 10.9995), the turned strip given 170-243 s (130-225 before); before, 3 of 49. The bench's
+// seeds 0-3: seed 1 at 89.09 %, 0, 2 and 3 at 89.08 % (60 s: 89.08 % x4). A turned marker that
+// stops at 41.01 (seeds 0 and 3) leaves at least 1.01 free on every line along its strip: a
+// stepped chain of pieces from end to end holds it, not a row of whole units, and the pressing's
+// linear programs at the strip's own height take nothing off it (41.0112 to 41.0110).
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
