@@ -1931,7 +1931,10 @@
 // seeds 0-3: seed 1 at 89.09 %, 0, 2 and 3 at 89.08 % (60 s: 89.08 % x4). A turned marker that
 // stops at 41.01 (seeds 0 and 3) leaves at least 1.01 free on every line along its strip: a
 // stepped chain of pieces from end to end holds it, not a row of whole units, and the pressing's
-// linear programs at the strip's own height take nothing off it (41.0112 to 41.0110).
+// linear programs at the strip's own height take nothing off it (41.0112 to 41.0110). Tried and
+// not kept: turning as soon as the best lies at the wall from a tenth of the time on (the strip's
+// own phase 18-38 s): seeds 0-27 4 of 28 below 11 (seeds 1, 12, 16, 18) against 4 of 28 (1, 2,
+// 16, 18) as kept; the turned search's path moves with the time it is given, not only its seed.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
