@@ -1918,9 +1918,9 @@
 // exploring does: neither restarts nor short searches raced would find them more often. 58 % of
 // the search's time is the pair overlap measure.
 // 2027-01-04, night (jakobs1, 300 s, one core a run, fourteen at once pinned, every layout
-// checked by the program's checker). The turned strip's search is all but fixed by its seed: the
-// same seeds reach 40.0x with 20 s more or less (seeds 16 and 18 at 40.0402 and 40.0266 in both
-// arms below), so what the run can give it is time. Kept: (1) the shrinking on the strip is also
+// checked by the program's checker). The turned strip's search is largely set by its seed: some
+// seeds reach 40.0x with 20 s more or less (seeds 16 and 18 at 40.0402 and 40.0266 in both arms
+// below), so what the run can give it is time. Kept: (1) the shrinking on the strip is also
 // called stalled once its best has lain within the wall's 0.1 % since half the run (it still
 // gains a few hundred-thousandths there, which held off the test of no gain): the strip's own
 // phase took 48 s on the mean (20-100 s, 42 runs) against 69 s (23-118 s, 14 runs), and 4 of 42
