@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t, double gain, double unit)
+bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t, double unit)
 {
     if (bests.empty() || !(unit > 0))
         return false;
@@ -32,13 +32,11 @@ bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t
     for (const auto& [at, length] : bests)
         if (at <= t / 2)
             earlier = length;
-    const double now = bests.back().second;
-    const double whole = std::floor(now / unit + 1e-9) * unit;
-    if (!(earlier > 0) || !(whole > 0) || now > whole * (1 + kWallShare))
-        return false;
-    // At the wall since half the run: what the shrinking still gains there are hundredths of
-    // a per cent, and no search on this strip turns them into a row less.
-    return earlier - now < gain * now || earlier <= whole * (1 + kWallShare);
+    const double whole = std::floor(bests.back().second / unit + 1e-9) * unit;
+    // At the wall since half the run (the best then no longer than it may be now): what the
+    // shrinking still gains there are hundredths of a per cent, and no search on this strip
+    // turns them into a row less.
+    return earlier > 0 && whole > 0 && earlier <= whole * (1 + kWallShare);
 }
 
 namespace {
@@ -77,9 +75,7 @@ Clock::time_point Now() { return DriverClock() ? DriverClock()() : Clock::now();
 constexpr double kRestartSeconds = 10.0;
 
 // Where a run may give the rest of its time to the strip turned, its shrinking ends once it
-// stalls at a wall of whole units: from `from` seconds into the run on, when the best marker
-// is shorter by less than `gain` of its length than the best of half as long into the run,
-// and no longer than kWallShare past a whole number of the pieces' grid units. The
+// stalls at a wall of whole units: from `from` seconds into the run on, StalledAtWall. The
 // shrinking's sound markers are noted as they come (by any of its threads).
 struct StallWatch {
     std::mutex lock;
@@ -89,12 +85,11 @@ struct StallWatch {
     bool stalled = false;
     Clock::time_point start;
     double from = 0;
-    double gain = 0;
     double unit = 0;
     double lastAsked = -1;
     std::vector<std::pair<double, double>> bests;  // (seconds into the run, length)
 
-    void Arm(Clock::time_point runStart, double fromSeconds, double least, double gridUnit)
+    void Arm(Clock::time_point runStart, double fromSeconds, double gridUnit)
     {
         std::lock_guard<std::mutex> hold(lock);
         armed = true;
@@ -102,7 +97,6 @@ struct StallWatch {
         stalled = false;
         start = runStart;
         from = fromSeconds;
-        gain = least;
         unit = gridUnit;
         lastAsked = -1;
         bests.clear();
@@ -137,7 +131,7 @@ struct StallWatch {
         if (t < from || t - lastAsked < 0.5 || bests.empty())
             return false;
         lastAsked = t;
-        stalled = StalledAtWall(bests, t, gain, unit);
+        stalled = StalledAtWall(bests, t, unit);
         return stalled;
     }
 };
@@ -145,9 +139,9 @@ StallWatch g_stall;
 
 // Disarms the watch however the run it watches ends.
 struct StallWatchArmed {
-    StallWatchArmed(Clock::time_point runStart, double fromSeconds, double least, double gridUnit)
+    StallWatchArmed(Clock::time_point runStart, double fromSeconds, double gridUnit)
     {
-        g_stall.Arm(runStart, fromSeconds, least, gridUnit);
+        g_stall.Arm(runStart, fromSeconds, gridUnit);
     }
     ~StallWatchArmed() { g_stall.Disarm(); }
     StallWatchArmed(const StallWatchArmed&) = delete;
@@ -977,7 +971,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     bool stalled = false;
     NestRun best;
     {
-        const StallWatchArmed armed(runStart, kStallFromShare * budget.seconds, kStallGain, unit);
+        const StallWatchArmed armed(runStart, kStallFromShare * budget.seconds, unit);
         best = DriveMethods(inst, budget, [&](const NestRun& run, bool better) {
             if (better && run.Complete()) {
                 bestWorld = std::make_unique<NWorld>();

@@ -189,14 +189,12 @@ bool TurnBack(const NWorld& turned, NWorld& world, const std::vector<NVec2>* mov
 // kept when it is shorter and the checker takes it.
 inline constexpr int kTurnedFromSeconds = 300;
 inline constexpr double kStallFromShare = 0.1;
-inline constexpr double kStallGain = 1e-5;
 inline constexpr double kWallShare = 1e-3;
 // Whether a shrinking whose best markers came as `bests` (seconds into the run, length; each
 // shorter than the one before) has stalled at a wall of whole `unit`s `t` seconds into the
-// run: its best at most kWallShare past a whole number of units, and either shorter by less
-// than `gain` of its length than the best of half as long into the run, or that best within
-// the same wall's share already.
-bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t, double gain, double unit);
+// run: its best of half as long into the run already lay at most kWallShare past the whole
+// number of units its best lies at now.
+bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t, double unit);
 // What a run whose strip was turned keeps back for the strip's own shrinking: this share of
 // its time, at least so many seconds.
 inline constexpr double kShrinkAgainShare = 0.03;

@@ -757,9 +757,9 @@ TEST(NestDriver, TheGridOfStraightEdgedPiecesIsFound)
     }
 }
 
-// The shrinking is called stalled at a wall of whole units once its best lies within the
-// wall's share past a whole number of units and has either stopped gaining or lain within
-// that share since half the run; gains off any wall never stall it.
+// The shrinking is called stalled at a wall of whole units once its best has lain within the
+// wall's share past a whole number of units since half the run, gaining or not; a best that
+// came to the wall later, or lies off any wall, never stalls it.
 TEST(NestDriver, AShrinkingStallsOnlyAtAWallOfWholeUnits)
 {
     using Bests = std::vector<std::pair<double, double>>;
@@ -769,7 +769,7 @@ TEST(NestDriver, AShrinkingStallsOnlyAtAWallOfWholeUnits)
         double t;
         bool stalled;
     } cases[] = {
-        {"no gain since half the run, at the wall", {{5, 12.4}, {10, 11.004}}, 30, true},
+        {"at the wall since half the run, no gain", {{5, 12.4}, {10, 11.004}}, 30, true},
         {"still gaining, at the wall since half the run", {{5, 12.4}, {10, 11.009}, {25, 11.002}}, 30, true},
         {"still gaining, came to the wall after half the run",
          {{5, 12.4}, {10, 11.3}, {25, 11.002}},
@@ -782,7 +782,7 @@ TEST(NestDriver, AShrinkingStallsOnlyAtAWallOfWholeUnits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(StalledAtWall(c.bests, c.t, kStallGain, 1.0), c.stalled);
+        EXPECT_EQ(StalledAtWall(c.bests, c.t, 1.0), c.stalled);
     }
 }
 
