@@ -1935,6 +1935,26 @@
 // not kept: turning as soon as the best lies at the wall from a tenth of the time on (the strip's
 // own phase 18-38 s): seeds 0-27 4 of 28 below 11 (seeds 1, 12, 16, 18) against 4 of 28 (1, 2,
 // 16, 18) as kept; the turned search's path moves with the time it is given, not only its seed.
+// 2027-01-04, late (jakobs1, 300 s, one core a run, fourteen at once pinned; traces of the
+// turned strip, seeds 0-13, each arm beside the unchanged engine on the same seeds). The turned
+// strip passes walls of whole units (43, 42, then 41: rows of whole units along it) and breaks the
+// one at 41 in 12 of 14 runs, 7-185 s after the turn; within seconds it falls to 40.2-40.9 and
+// stalls there for the rest of the run, its lines along the strip with 0.004-1.02 free; only a
+// fifth of the breaks reach 40.06 or less, which the pressing needs. The stall's level is set
+// by the marker at the wall: a 0.5 % cut of it parts at once and falls to the same level again.
+// Tried and not kept (below 11 of 14; the unchanged engine 1 of 14, last time 7 of 56): (1) at
+// the smallest cut, a fresh cut of the best every sixth failure in place of a failed marker
+// worked on: 1 of 7, and 3 of 7 break the wall at 41 against 6 of 7 (the failed markers' weights
+// are what breaks it). (2) After 30 or 60 failures at the smallest cut, back to the newest best
+// at least 0.5 % longer: 1 of 7 both, each go stalling where the last did, and goes back before
+// the wall losing the break. (3) The last share of the time on the strip itself from the pressed
+// turned marker where that is longer (11.16-11.66 from 40.34-40.73): it falls back to the wall at
+// 11.0002 in 12 s. (4) Once a break has stalled (30 failures at the smallest cut, the best more
+// than a quarter of a per cent past the whole unit below), back to the wall: its marker, failed
+// markers and weights: the same break and the same level each time; with a fresh start at the
+// wall's best: 2 of 14 (seeds 1 and 13), with the marker at the wall kept whatever the cut: 2 of
+// 14 (1 and 4). (5) Fresh cuts every sixth failure only once a wall is passed: 2 of 14 (1 and
+// 10). Each 2 of 14 is within the noise of the unchanged engine's rate.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
