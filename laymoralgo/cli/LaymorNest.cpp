@@ -1952,9 +1952,13 @@
 // 11.0002 in 12 s. (4) Once a break has stalled (30 failures at the smallest cut, the best more
 // than a quarter of a per cent past the whole unit below), back to the wall: its marker, failed
 // markers and weights: the same break and the same level each time; with a fresh start at the
-// wall's best: 2 of 14 (seeds 1 and 13), with the marker at the wall kept whatever the cut: 2 of
+// wall's best: 2 of 14 (seeds 1 and 13), the wall's marker taken whatever cut broke it: 2 of
 // 14 (1 and 4). (5) Fresh cuts every sixth failure only once a wall is passed: 2 of 14 (1 and
-// 10). Each 2 of 14 is within the noise of the unchanged engine's rate.
+// 10). (6) Contact places among a move's samples on the turned strip, as on strips whose pieces
+// are large (where its pieces are judged small it draws none): seeds 0-41 5 of 42 below 11
+// against 6 of 42, fewer breaks of the wall at 41 (10 of 14, seeds 0-13) but the turned markers
+// shorter on the mean (40.59 against 40.77, seeds 14-27). Each of these is within the noise of
+// the unchanged engine's rate, about one run in eight.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
