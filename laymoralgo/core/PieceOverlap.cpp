@@ -1,6 +1,7 @@
 #include "laymoralgo/core/PieceOverlap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,10 +12,21 @@
 #include <emmintrin.h>
 #endif
 
+// The measure's pairs of circles are weighed eight at a time where the processor has
+// AVX-512, chosen at run time: the same operations in the same order on each pair (no
+// fused multiply-add), so the same bits as two at a time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+#define PAIRS_WIDE_RUNTIME 1
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // No circle smaller than this share of the first.
 constexpr double kLeastRadius = 0.1;
+
+// Unless a test says otherwise, the pairs go eight at a time where the processor can.
+std::atomic<bool> g_allowWide{true};
 
 // The directions of the pieces' reaches: cosines and sines of k thirty-seconds of a turn,
 // made by symmetry from the first quarter's cosines (so that opposite directions are exact
@@ -281,6 +293,8 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     s.scale = std::sqrt(std::max(s.area, 0.0));
     return s;
 }
+
+void AllowWidePieceOverlap(bool allow) { g_allowWide.store(allow, std::memory_order_relaxed); }
 
 bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p)
 {
@@ -569,6 +583,57 @@ bool ApartAlongADirection(const PieceShape& a, const NPos& pa, const PieceShape&
 
 namespace {
 
+#if defined(PAIRS_WIDE_RUNTIME)
+// The pairs of a's circles in nearA (a laid d before b) with b's n near ones (centres cx,
+// cy, radii cr), a's circle after a's circle: each pair within reach adds its share to depth
+// and tells meet whether it cuts in, as in PieceOverlap, eight of b's at a time, the shares
+// of those out of reach made zeros (which leave the sum as it is) and added in b's order.
+// True once the sum reached `enough` past a circle of a where circles cut in.
+__attribute__((target("avx512f"))) bool WeighPairsWide(const PieceShape& a, std::uint64_t nearA,
+                                                       const NPos& d, const double* cx, const double* cy,
+                                                       const double* cr, int n, double eps, double enough,
+                                                       double& depth, bool& meet)
+{
+    const __m512d veps = _mm512_set1_pd(eps), veps2 = _mm512_set1_pd(eps * eps),
+                  vtwo = _mm512_set1_pd(2 * eps), zero = _mm512_setzero_pd();
+    alignas(64) double shares[8];
+    double sum = depth;
+    bool cut = meet;
+    for (; nearA != 0; nearA &= nearA - 1) {
+        const int i = std::countr_zero(nearA);
+        const __m512d x = _mm512_set1_pd(a.circleX[i] - d.x), y = _mm512_set1_pd(a.circleY[i] - d.y),
+                      u = _mm512_set1_pd(a.circleR[i]);
+        for (int k = 0; k < n; k += 8) {
+            const int lanes = std::min(8, n - k);
+            const auto valid = static_cast<__mmask8>((1u << lanes) - 1);
+            const __m512d r = _mm512_maskz_loadu_pd(valid, cr + k);
+            const __m512d dx = _mm512_sub_pd(_mm512_maskz_loadu_pd(valid, cx + k), x);
+            const __m512d dy = _mm512_sub_pd(_mm512_maskz_loadu_pd(valid, cy + k), y);
+            const __m512d both = _mm512_add_pd(u, r);
+            const __m512d far = _mm512_add_pd(both, _mm512_maskz_max_pd(valid, u, r));
+            const __m512d dd =
+                _mm512_add_pd(_mm512_maskz_mul_pd(valid, dx, dx), _mm512_maskz_mul_pd(valid, dy, dy));
+            const __mmask8 reach = _mm512_mask_cmp_pd_mask(valid, dd, _mm512_mul_pd(far, far), _CMP_LT_OQ);
+            const __m512d gap = _mm512_sub_pd(both, _mm512_maskz_sqrt_pd(valid, dd));
+            const __m512d fade = _mm512_div_pd(veps2, _mm512_sub_pd(vtwo, gap));
+            const __m512d pick = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(gap, veps, _CMP_GE_OQ), fade, gap);
+            _mm512_store_pd(shares, _mm512_maskz_mul_pd(reach, pick, _mm512_maskz_min_pd(valid, u, r)));
+            cut = cut || _mm512_mask_cmp_pd_mask(reach, gap, zero, _CMP_GT_OQ) != 0;
+            for (int m = 0; m < lanes; ++m)
+                sum += shares[m];
+        }
+        if (cut && sum >= enough) {
+            depth = sum;
+            meet = cut;
+            return true;
+        }
+    }
+    depth = sum;
+    meet = cut;
+    return false;
+}
+#endif
+
 // The deepest of a's points (a laid d before b) inside b: its distance from b's outline.
 double DeepestCorner(const PieceShape& a, const NPos& d, const PieceShape& b)
 {
@@ -680,6 +745,14 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
 #endif
     const double slack = 1e-9 * (std::fabs(pb.x) + std::fabs(pb.y) + b.width + b.height);
     std::uint64_t nearA = cb == 0 ? 0 : CirclesNear(a, pa, pb.x + x0, pb.y + y0, pb.x + x1, pb.y + y1, slack);
+#if defined(PAIRS_WIDE_RUNTIME)
+    static const bool wideHere = __builtin_cpu_supports("avx512f");
+    if (wideHere && nearA != 0 && g_allowWide.load(std::memory_order_relaxed)) {
+        if (WeighPairsWide(a, nearA, d, vx, vy, vr, cb, eps, enough, depth, meet))
+            return std::max(bound, std::sqrt(depth + eps * eps) * scale);
+        nearA = 0;
+    }
+#endif
     if (cb % 2 != 0) {
         vx[cb] = vy[cb] = std::numeric_limits<double>::quiet_NaN();
         vr[cb++] = 0;

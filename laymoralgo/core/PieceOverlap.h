@@ -97,6 +97,10 @@ struct PieceCrossing {
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb,
                     double bound = HUGE_VAL, bool corners = false, PieceCrossing* crossing = nullptr);
 
+// Whether the measure may weigh its pairs of circles eight at a time where the processor
+// can (it may unless told otherwise); either way it gives the same bits. For tests of both.
+void AllowWidePieceOverlap(bool allow);
+
 // Whether s laid at `at` holds point p (inside its outer ring, outside its holes).
 bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p);
 

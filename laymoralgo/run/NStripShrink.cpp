@@ -20,6 +20,13 @@
 #include <emmintrin.h>
 #endif
 
+// The pieces a moving piece's box meets are picked eight at a time where the processor has
+// AVX-512, chosen at run time (comparisons only: the same answers).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+#define LYING_WIDE_RUNTIME 1
+#include <immintrin.h>
+#endif
+
 uint32_t ShrinkSeed()
 {
     const uint32_t high = static_cast<uint32_t>(EngineRand());
@@ -426,6 +433,32 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
     return cost;
 }
 
+#if defined(LYING_WIDE_RUNTIME)
+namespace {
+
+// Of the n boxes (least x and y, most x and y side by side), those that meet box
+// (x0, y0)-(x1, y1), edges aside: bit k for box k.
+__attribute__((target("avx512f"))) std::uint64_t BoxesMeetWide(const double* lx, const double* ly,
+                                                               const double* hx, const double* hy, int n,
+                                                               double x0, double y0, double x1, double y1)
+{
+    const __m512d ax0 = _mm512_set1_pd(x0), ay0 = _mm512_set1_pd(y0), ax1 = _mm512_set1_pd(x1),
+                  ay1 = _mm512_set1_pd(y1);
+    std::uint64_t bits = 0;
+    for (int k = 0; k < n; k += 8) {
+        const auto valid = static_cast<__mmask8>(n - k >= 8 ? 0xffu : (1u << (n - k)) - 1);
+        __mmask8 in = _mm512_mask_cmp_pd_mask(valid, ax0, _mm512_maskz_loadu_pd(valid, hx + k), _CMP_LT_OQ);
+        in = _mm512_mask_cmp_pd_mask(in, _mm512_maskz_loadu_pd(valid, lx + k), ax1, _CMP_LT_OQ);
+        in = _mm512_mask_cmp_pd_mask(in, ay0, _mm512_maskz_loadu_pd(valid, hy + k), _CMP_LT_OQ);
+        in = _mm512_mask_cmp_pd_mask(in, _mm512_maskz_loadu_pd(valid, ly + k), ay1, _CMP_LT_OQ);
+        bits |= static_cast<std::uint64_t>(in) << k;
+    }
+    return bits;
+}
+
+}  // namespace
+#endif
+
 std::uint64_t Shrinker::LyingMeet(int from, double x0, double y0, double x1, double y1) const
 {
     const int n = std::min(m_n - from, 64);
@@ -433,6 +466,11 @@ std::uint64_t Shrinker::LyingMeet(int from, double x0, double y0, double x1, dou
     const double* ly = m_lying[1].data() + from;
     const double* hx = m_lying[2].data() + from;
     const double* hy = m_lying[3].data() + from;
+#if defined(LYING_WIDE_RUNTIME)
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    if (wide)
+        return BoxesMeetWide(lx, ly, hx, hy, n, x0, y0, x1, y1);
+#endif
     std::uint64_t bits = 0;
     int k = 0;
 #if defined(__SSE2__)

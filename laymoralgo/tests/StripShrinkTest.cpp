@@ -214,7 +214,13 @@ TEST(StripShrink, TheMeasureIsItsDefinitionToTheLastDigit)
     NRandom random(7);
     const auto uniform = [&] { return (random.Next() * 32768.0 + random.Next()) / (32768.0 * 32768.0); };
     int overlapping = 0, apart = 0;
+    // Half the cases with the pairs weighed eight at a time where the processor can, half
+    // two at a time.
+    struct AllowWideAgain {
+        ~AllowWideAgain() { AllowWidePieceOverlap(true); }
+    } restore;
     for (int n = 0; n < 4000; ++n) {
+        AllowWidePieceOverlap(n % 2 == 0);
         const PieceShape& a = shapes[random.Next() % shapes.size()];
         const PieceShape& b = shapes[random.Next() % shapes.size()];
         const NPos pa(1000 * uniform(), 50 * uniform());
