@@ -1959,6 +1959,12 @@
 // against 6 of 42, fewer breaks of the wall at 41 (10 of 14, seeds 0-13) but the turned markers
 // shorter on the mean (40.59 against 40.77, seeds 14-27). Each of these is within the noise of
 // the unchanged engine's rate, about one run in eight.
+// 2027-01-04, last: the overlap measure weighs a circle against eight near circles at a time,
+// and the pieces a moving piece's box meets are picked eight at a time, where the processor has
+// AVX-512 (chosen at run time; the same bits either way, so --rounds markers stay the same on
+// every machine): --rounds 60 on one core 15-21 % faster (jakobs1, swim, shirts, fu). jakobs1 at
+// 300 s, seeds 0-13: 1 of 14 below 11 (seed 1), as before; bench seeds 0-3: seed 1 at 89.09 %,
+// 0, 2 and 3 at 89.08 % (60 s: 89.08 % x4).
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
