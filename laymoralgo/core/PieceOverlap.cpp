@@ -13,12 +13,9 @@
 #endif
 
 // The measure's pairs of circles are weighed eight at a time where the processor has
-// AVX-512, chosen at run time: the same operations in the same order on each pair (no
-// fused multiply-add), so the same bits as two at a time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
-#define PAIRS_WIDE_RUNTIME 1
-#include <immintrin.h>
-#endif
+// AVX-512: the same operations in the same order on each pair, and this file is built
+// without fused multiply-add, so the same bits as two at a time.
+#include "laymoralgo/core/WideLanes.h"
 
 namespace {
 
@@ -583,16 +580,15 @@ bool ApartAlongADirection(const PieceShape& a, const NPos& pa, const PieceShape&
 
 namespace {
 
-#if defined(PAIRS_WIDE_RUNTIME)
+#if defined(VELMORA_WIDE_LANES)
 // The pairs of a's circles in nearA (a laid d before b) with b's n near ones (centres cx,
 // cy, radii cr), a's circle after a's circle: each pair within reach adds its share to depth
 // and tells meet whether it cuts in, as in PieceOverlap, eight of b's at a time, the shares
 // of those out of reach made zeros (which leave the sum as it is) and added in b's order.
 // True once the sum reached `enough` past a circle of a where circles cut in.
-__attribute__((target("avx512f"))) bool WeighPairsWide(const PieceShape& a, std::uint64_t nearA,
-                                                       const NPos& d, const double* cx, const double* cy,
-                                                       const double* cr, int n, double eps, double enough,
-                                                       double& depth, bool& meet)
+VELMORA_WIDE_LANES_TARGET bool WeighPairsWide(const PieceShape& a, std::uint64_t nearA, const NPos& d,
+                                              const double* cx, const double* cy, const double* cr, int n,
+                                              double eps, double enough, double& depth, bool& meet)
 {
     const __m512d veps = _mm512_set1_pd(eps), veps2 = _mm512_set1_pd(eps * eps),
                   vtwo = _mm512_set1_pd(2 * eps), zero = _mm512_setzero_pd();
@@ -745,9 +741,8 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
 #endif
     const double slack = 1e-9 * (std::fabs(pb.x) + std::fabs(pb.y) + b.width + b.height);
     std::uint64_t nearA = cb == 0 ? 0 : CirclesNear(a, pa, pb.x + x0, pb.y + y0, pb.x + x1, pb.y + y1, slack);
-#if defined(PAIRS_WIDE_RUNTIME)
-    static const bool wideHere = __builtin_cpu_supports("avx512f");
-    if (wideHere && nearA != 0 && g_allowWide.load(std::memory_order_relaxed)) {
+#if defined(VELMORA_WIDE_LANES)
+    if (WideLanesHere() && nearA != 0 && g_allowWide.load(std::memory_order_relaxed)) {
         if (WeighPairsWide(a, nearA, d, vx, vy, vr, cb, eps, enough, depth, meet))
             return std::max(bound, std::sqrt(depth + eps * eps) * scale);
         nearA = 0;

@@ -21,11 +21,8 @@
 #endif
 
 // The pieces a moving piece's box meets are picked eight at a time where the processor has
-// AVX-512, chosen at run time (comparisons only: the same answers).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
-#define LYING_WIDE_RUNTIME 1
-#include <immintrin.h>
-#endif
+// AVX-512 (comparisons only: the same answers).
+#include "laymoralgo/core/WideLanes.h"
 
 uint32_t ShrinkSeed()
 {
@@ -433,14 +430,14 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
     return cost;
 }
 
-#if defined(LYING_WIDE_RUNTIME)
+#if defined(VELMORA_WIDE_LANES)
 namespace {
 
 // Of the n boxes (least x and y, most x and y side by side), those that meet box
 // (x0, y0)-(x1, y1), edges aside: bit k for box k.
-__attribute__((target("avx512f"))) std::uint64_t BoxesMeetWide(const double* lx, const double* ly,
-                                                               const double* hx, const double* hy, int n,
-                                                               double x0, double y0, double x1, double y1)
+VELMORA_WIDE_LANES_TARGET std::uint64_t BoxesMeetWide(const double* lx, const double* ly, const double* hx,
+                                                      const double* hy, int n, double x0, double y0,
+                                                      double x1, double y1)
 {
     const __m512d ax0 = _mm512_set1_pd(x0), ay0 = _mm512_set1_pd(y0), ax1 = _mm512_set1_pd(x1),
                   ay1 = _mm512_set1_pd(y1);
@@ -466,9 +463,8 @@ std::uint64_t Shrinker::LyingMeet(int from, double x0, double y0, double x1, dou
     const double* ly = m_lying[1].data() + from;
     const double* hx = m_lying[2].data() + from;
     const double* hy = m_lying[3].data() + from;
-#if defined(LYING_WIDE_RUNTIME)
-    static const bool wide = __builtin_cpu_supports("avx512f");
-    if (wide)
+#if defined(VELMORA_WIDE_LANES)
+    if (WideLanesHere())
         return BoxesMeetWide(lx, ly, hx, hy, n, x0, y0, x1, y1);
 #endif
     std::uint64_t bits = 0;
