@@ -6,6 +6,7 @@
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/core/OutlineSimplify.h"
+#include "laymoralgo/core/PieceOverlap.h"
 #include "laymoralgo/geometry/NTolerance.h"
 #include "laymoralgo/run/EntryChecks.h"
 #include "laymoralgo/run/NFinishing.h"
@@ -265,6 +266,7 @@ void ResetLaymorAlgoState()
     SetSpacing(kFixedSpacing);
     ResetEngineFaults();
     SetEngineFaultObserver(nullptr);
+    AllowWidePieceOverlap(true);
     NLaymorRun::itter = 0;
 }
 
