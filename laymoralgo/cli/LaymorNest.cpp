@@ -1966,7 +1966,7 @@
 // 300 s, seeds 0-13: 1 of 14 below 11 (seed 1), as before; bench seeds 0-3: seed 1 at 89.09 %,
 // 0, 2 and 3 at 89.08 % (60 s: 89.08 % x4).
 // 2027-01-04, night (jakobs1, 300 s, one core a run, fourteen at once pinned). Tried and not
-// kept (branch h-probe): the turned strip's search, once stalled past the last wall of whole
+// kept: the turned strip's search, once stalled past the last wall of whole
 // units it broke (30 failures at the smallest exploring cut, its best more than 0.15 % past the
 // strip's height and past a whole unit), starts again from the first marker past that wall,
 // disturbed twice, its best kept. Seeds 0-27: 7 of 28 below 11; seeds 28-55 3 of 28 against 4 of
@@ -1978,8 +1978,8 @@
 // at 300 s in every seed (best known 30.843; all its vertices on a grid of whole units, only 5 of
 // its 12 pieces straight-edged, so it is not turned). Turned on its own (30.985 high, 240 s,
 // seeds 0-14) it reaches 38.0001 in 4 of 15 runs (turned back: 30.985 long as it lies), 38.02-38.03 in
-// 7. Turned within the run (every corner on a grid of at most 16 units a piece counted as a grid,
-// branch h-grid), 300 s seeds 0-6: 30.9981 in 3 (pressed back from 38.02), 30.9365 in one by its
+// 7. Turned within the run (every corner on a grid of at most 16 units a piece counted as a grid),
+// 300 s seeds 0-6: 30.9981 in 3 (pressed back from 38.02), 30.9365 in one by its
 // own shrinking, 31.0001 in 3: 91.93 % printed as before; jakobs2 (also on such a grid) turned in
 // one seed of 7 and ended 22.0022 where its shrinking goes on to 22.0000. Not kept.
 #include "laymoralgo/cli/NestDriver.h"
