@@ -1982,6 +1982,25 @@
 // 300 s seeds 0-6: 30.9981 in 3 (pressed back from 38.02), 30.9365 in one by its
 // own shrinking, 31.0001 in 3: 91.93 % printed as before; jakobs2 (also on such a grid) turned in
 // one seed of 7 and ended 22.0022 where its shrinking goes on to 22.0000. Not kept.
+// 2027-01-04, late night (300 s, one core a run, fourteen at once pinned, every layout checked
+// by the program's checker; the bench's by shapely). The turned strip used to run to the end of
+// its time, though its shrinking past the strip's height gains nothing: a turned marker within
+// the height (or pressed into it) is already the strip's shorter marker, and the strip's own
+// shrinking from it lies in another family than the stalled one. Kept: (1) the turned strip's
+// shrinking stops at the first marker that turns back shorter than the strip's best (within the
+// height as it lies, or within 0.25 % past it and pressed in, a pressing at most twice a second),
+// and the rest of the time goes to the strip's own shrinking from it; (2) a search of the turned
+// strip that gains less than 0.1 % in 40 s gives way to another from the turned methods' marker
+// with a seed of its own, while 80 s are left; (3) fu and jakobs2 turned too (every corner on a
+// grid, no piece more than 16 units across). fu, seeds 0-13, with (1) and (3): 31.0001 in 4,
+// 30.9976-30.9981 in 3, 30.9365 in 4, 30.8406-30.8409 in 3 (best known 30.843), density / best
+// known .9966 on the mean; with (2) as well: 31.0001 in 5, 30.9363-30.9365 in 5, 30.8406-30.8409
+// in 4, .9971 (60 s: 31.0001 in every seed, .9949). The fitting turned markers come 25-172 s
+// after the turn; turned fu alone fits in none of 14 runs of 60 s. A cut of 0.01 % for the turned
+// strip (seeds 7-13): 31.0001 in 5 of 7 against 1 of 7. jakobs1 (seeds 0-13): 3 of 14 below 11
+// (10.9994-10.9995) against 1 of 14. The bench's seeds 0-3 at 300 s: fu 91.93, 92.40, 92.12,
+// 91.93 % (.997; at 60 s .995), jakobs1 89.08, 89.09, 89.08, 89.09 % (.998, as at 60 s), jakobs2
+// 87.15, 87.71, 87.50, 87.72 % (.998; before .992); seeds 4 and 5 22.0002 and 22.5532.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"

@@ -137,6 +137,105 @@ struct StallWatch {
 };
 StallWatch g_stall;
 
+// The strip turned has done its work once a marker of it turns back into one of the strip's
+// own shorter than the best there: as long as the turned strip is high where it lies within
+// the strip's height, or pressed into it (TradeAcrossForLength) where it lies a little past.
+// Its shrinking stops at that marker, and the rest of the time goes to the strip's own
+// shrinking from it (a marker of another family than the stalled one).
+struct TurnedAim {
+    std::mutex lock;
+    std::atomic<bool> armedHint{false};
+    std::atomic<bool> reached{false};
+    double across = 0;  // the strip's own height
+    double beat = 0;    // the strip's best length
+    Clock::time_point lastPress{};
+    // The current search of the turned strip: when it began, its sound markers as they came
+    // (seconds into it, length; each shorter than the one before), whether it has stalled.
+    Clock::time_point attemptStart{};
+    std::vector<std::pair<double, double>> bests;
+    double lastAsked = -1;
+    bool stalled = false;
+
+    void Arm(double height, double bestLength)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        across = height;
+        beat = bestLength;
+        lastPress = Clock::time_point{};
+        reached = false;
+        armedHint = true;
+        BeginLocked();
+    }
+    void Disarm() { armedHint = false; }
+    bool Reached() const { return armedHint.load(std::memory_order_relaxed) && reached.load(); }
+    void Begin()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        BeginLocked();
+    }
+    void BeginLocked()
+    {
+        attemptStart = Now();
+        bests.clear();
+        lastAsked = -1;
+        stalled = false;
+    }
+    bool HasStalled()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return stalled;
+    }
+    // Asked between the search's moves (the answer changes at most twice a second): the
+    // search has gained less than kTurnedStallGain over the last kTurnedStallSeconds.
+    bool Stalled()
+    {
+        if (!armedHint.load(std::memory_order_relaxed))
+            return false;
+        std::lock_guard<std::mutex> hold(lock);
+        if (stalled || reached || bests.empty())
+            return stalled;
+        const double t = std::chrono::duration<double>(Now() - attemptStart).count();
+        if (t < kTurnedStallSeconds || t - lastAsked < 0.5)
+            return false;
+        lastAsked = t;
+        double earlier = -1;
+        for (const auto& [at, length] : bests)
+            if (at <= t - kTurnedStallSeconds)
+                earlier = length;
+        stalled = earlier > 0 && earlier <= bests.back().second * (1 + kTurnedStallGain);
+        return stalled;
+    }
+    // Asked with every sound marker the turned strip's shrinking keeps.
+    void Note(const NWorld& w);
+};
+TurnedAim g_turned;
+
+void TurnedAim::Note(const NWorld& w)
+{
+    if (!armedHint.load(std::memory_order_relaxed) || reached.load())
+        return;
+    std::lock_guard<std::mutex> hold(lock);
+    const double length = w.GetLength(-1);
+    if (bests.empty() || length < bests.back().second)
+        bests.emplace_back(std::chrono::duration<double>(Now() - attemptStart).count(), length);
+    if (length > across) {
+        // A pressing takes a tenth of a second or less; the compressing keeps markers many
+        // times a second.
+        const Clock::time_point now = Now();
+        if (length > across * (1 + kPressReach) || now - lastPress < std::chrono::milliseconds(500))
+            return;
+        lastPress = now;
+    }
+    reached = TurnedMarkerBeats(PlacedOutlines(w), across, beat);
+}
+
+struct TurnedAimArmed {
+    TurnedAimArmed(double height, double bestLength) { g_turned.Arm(height, bestLength); }
+    ~TurnedAimArmed() { g_turned.Disarm(); }
+    TurnedAimArmed(const TurnedAimArmed&) = delete;
+    TurnedAimArmed& operator=(const TurnedAimArmed&) = delete;
+};
+
 // Disarms the watch however the run it watches ends.
 struct StallWatchArmed {
     StallWatchArmed(Clock::time_point runStart, double fromSeconds, double gridUnit)
@@ -148,45 +247,16 @@ struct StallWatchArmed {
     StallWatchArmed& operator=(const StallWatchArmed&) = delete;
 };
 
-}  // namespace
-
-double WholeUnitGrid(const NestInstance& inst)
+// The least of the coordinates, or a whole part of it (up to a twelfth), that every coordinate
+// is a whole number of; 0 where there is none.
+double CommonUnit(const std::vector<double>& coordinates)
 {
-    // The pieces of axis-parallel edges, their corners counted from the box's lower left.
-    long long all = 0, straight = 0;
-    std::vector<double> coordinates;
-    for (const NestItem& item : inst.items) {
-        if (item.demand <= 0 || item.ring.size() < 3)
-            continue;
-        all += item.demand;
-        const std::size_t n = item.ring.size();
-        bool axes = true;
-        double x0 = item.ring[0].x, y0 = item.ring[0].y;
-        for (std::size_t k = 0; k < n && axes; ++k) {
-            const NPoint& a = item.ring[k];
-            const NPoint& b = item.ring[(k + 1) % n];
-            axes = a.x == b.x || a.y == b.y;
-            x0 = std::min(x0, a.x);
-            y0 = std::min(y0, a.y);
-        }
-        if (!axes)
-            continue;
-        straight += item.demand;
-        for (const NPoint& p : item.ring) {
-            coordinates.push_back(p.x - x0);
-            coordinates.push_back(p.y - y0);
-        }
-    }
-    if (all == 0 || 2 * straight < all)
-        return 0;
     double least = 0;
     for (double c : coordinates)
         if (c > 0 && (least == 0 || c < least))
             least = c;
     if (!(least > 0))
         return 0;
-    // The grid: the least coordinate or a whole part of it (up to a twelfth) that every
-    // coordinate is a whole number of.
     for (int parts = 1; parts <= 12; ++parts) {
         const double unit = least / parts;
         bool whole = true;
@@ -196,6 +266,52 @@ double WholeUnitGrid(const NestInstance& inst)
             return unit;
     }
     return 0;
+}
+
+}  // namespace
+
+double WholeUnitGrid(const NestInstance& inst)
+{
+    // Every piece's corners, and those of the pieces of axis-parallel edges, counted from
+    // each piece's box's lower left.
+    long long all = 0, straight = 0;
+    std::vector<double> every, straightOnes;
+    for (const NestItem& item : inst.items) {
+        if (item.demand <= 0 || item.ring.size() < 3)
+            continue;
+        all += item.demand;
+        const std::size_t n = item.ring.size();
+        bool axes = true;
+        double x0 = item.ring[0].x, y0 = item.ring[0].y;
+        for (std::size_t k = 0; k < n; ++k) {
+            const NPoint& a = item.ring[k];
+            const NPoint& b = item.ring[(k + 1) % n];
+            axes = axes && (a.x == b.x || a.y == b.y);
+            x0 = std::min(x0, a.x);
+            y0 = std::min(y0, a.y);
+        }
+        for (const NPoint& p : item.ring) {
+            every.push_back(p.x - x0);
+            every.push_back(p.y - y0);
+            if (axes) {
+                straightOnes.push_back(p.x - x0);
+                straightOnes.push_back(p.y - y0);
+            }
+        }
+        if (axes)
+            straight += item.demand;
+    }
+    if (all == 0)
+        return 0;
+    if (2 * straight >= all)
+        return CommonUnit(straightOnes);
+    // Fewer straight-edged pieces: every corner on one grid of few units a piece, where
+    // pieces resting on each other's corners and slopes meet at whole units too.
+    const double unit = CommonUnit(every);
+    for (double c : every)
+        if (c > kGridMostUnits * unit * (1 + 1e-9))
+            return 0;
+    return unit;
 }
 
 namespace {
@@ -488,9 +604,12 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
         return true;
     w->CopyFrom(from);
     g_stall.Note(w->GetLength(-1));
+    g_turned.Note(*w);
     NShrinkLimits limits;
     if (g_watch.timed) {
-        limits.stop = [stopAt] { return Now() >= stopAt || g_stall.Stalled(); };
+        limits.stop = [stopAt] {
+            return Now() >= stopAt || g_stall.Stalled() || g_turned.Reached() || g_turned.Stalled();
+        };
         const double span = std::chrono::duration<double>(stopAt - t0).count();
         limits.progress = [t0, span] { return std::chrono::duration<double>(Now() - t0).count() / span; };
     }
@@ -500,8 +619,10 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
     // at the end, and with it everything the search gained.
     limits.accept = [&inst](NWorld& w) {
         const bool sound = CheckerTakes(inst, w) || SeparateTouching(inst, w);
-        if (sound)
+        if (sound) {
             g_stall.Note(w.GetLength(-1));
+            g_turned.Note(w);
+        }
         return sound;
     };
     limits.compact = CompactStripMarker;
@@ -959,6 +1080,35 @@ bool TurnBack(const NWorld& turned, NWorld& world, const std::vector<NVec2>* mov
     return w->GetNofInsts() == turned.GetNofInsts();
 }
 
+std::vector<std::vector<NPos>> PlacedOutlines(const NWorld& w)
+{
+    std::vector<std::vector<NPos>> outlines;
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        const NPolygon& o = w.GetInst(i)->GetPlacedOutline().Outer();
+        outlines.emplace_back();
+        for (int k = 0; k < o.Count(); ++k)
+            outlines.back().push_back(o[k]);
+    }
+    return outlines;
+}
+
+bool TurnedMarkerBeats(const std::vector<std::vector<NPos>>& outlines, double across, double beat)
+{
+    // Along the turned strip (x) the marker reaches across the strip; across it (y), along.
+    double length = 0, along = 0;
+    for (const std::vector<NPos>& o : outlines)
+        for (const NPos& v : o) {
+            length = std::max(length, v.x);
+            along = std::max(along, v.y);
+        }
+    if (length <= across)
+        return along < beat * (1 - kTurnedGain);
+    if (length > across * (1 + kPressReach))
+        return false;
+    const NTradeResult traded = TradeAcrossForLength(outlines, across);
+    return traded.done && traded.length < beat * (1 - kTurnedGain);
+}
+
 NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch)
 {
     const double unit = TurnsClosed(inst) ? WholeUnitGrid(inst) : 0;
@@ -1012,26 +1162,46 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     second.showProgress = false;
     second.turnedFrom = inst.height;
     const Clock::time_point t0 = Now();
-    DriveMethods(turned, second, [&](const NestRun& run, bool better) {
-        if (better && run.Complete()) {
+    {
+        const TurnedAimArmed aimed(inst.height, best.length);
+        // The methods' best marker on the turned strip, before its shrinking: where a
+        // shrinking stalls short of the aim, another starts from it with a seed of its own.
+        // The marker that reaches the aim is taken even where an earlier search's best was
+        // shorter along the turned strip (it reached a little past the height unpressed).
+        std::unique_ptr<NWorld> turnedStart;
+        NestRun turnedRun;
+        const auto keep = [&](const NestRun& run, bool better) {
+            if (!run.Complete() || !(better || g_turned.Reached()))
+                return;
+            turnedRun = run;
             turnedBest = std::make_unique<NWorld>();
             turnedBest->CopyFrom(*LaymorWorld());
+            if (run.method != NestMethod::StripShrinking) {
+                turnedStart = std::make_unique<NWorld>();
+                turnedStart->CopyFrom(*LaymorWorld());
+            }
+        };
+        DriveMethods(turned, second, keep);
+        const Clock::time_point turnedEnd = t0 + std::chrono::seconds(second.seconds);
+        for (int attempt = 1; turnedStart && g_turned.HasStalled() && !g_turned.Reached(); ++attempt) {
+            const int seconds =
+                static_cast<int>(std::floor(std::chrono::duration<double>(turnedEnd - Now()).count()));
+            if (seconds < 2 * kTurnedStallSeconds)
+                break;
+            g_turned.Begin();
+            NestBudget again = second;
+            again.seconds = seconds;
+            again.seed = budget.seed + 7919 * attempt;
+            ShrinkAgain(turned, *turnedStart, turnedRun, again, keep);
         }
-    });
+    }
     NestRun run;
     run.method = NestMethod::TurnedStrip;
     run.pieces = inst.Pieces();
     NWorld* w = LaymorWorld();
     bool laid = false;
     if (turnedBest && w) {
-        std::vector<std::vector<NPos>> outlines;
-        for (int i = 0; i < turnedBest->GetNofInsts(); ++i) {
-            const NPolygon& o = turnedBest->GetInst(i)->GetPlacedOutline().Outer();
-            outlines.emplace_back();
-            for (int k = 0; k < o.Count(); ++k)
-                outlines.back().push_back(o[k]);
-        }
-        const NTradeResult traded = TradeAcrossForLength(outlines, inst.height);
+        const NTradeResult traded = TradeAcrossForLength(PlacedOutlines(*turnedBest), inst.height);
         w->CopyFrom(*bestWorld);
         if (traded.done && traded.length < best.length)
             laid = TurnBack(*turnedBest, *w, &traded.moves, inst.height);

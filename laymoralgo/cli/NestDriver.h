@@ -165,8 +165,13 @@ bool TurnsClosed(const NestInstance& inst);
 
 // Where at least half the pieces (by demand) have only axis-parallel edges and their corners,
 // counted from each piece's lower left, lie on a common grid: its unit (the least coordinate,
-// or a whole part of it up to a twelfth). 0 otherwise. Lines across a marker that meet only
-// such pieces hold whole numbers of units: the strip's shrinking stalls at walls of them.
+// or a whole part of it up to a twelfth). Lines across a marker that meet only such pieces
+// hold whole numbers of units: the strip's shrinking stalls at walls of them. Where fewer are
+// straight-edged: the unit of a grid that every piece's corners lie on, no piece more than
+// kGridMostUnits units across (pieces laid against each other's corners and along each
+// other's slopes stand whole units apart, and the shrinking stalls at whole units there too).
+// 0 otherwise.
+inline constexpr double kGridMostUnits = 16;
 double WholeUnitGrid(const NestInstance& inst);
 
 // The instance with the strip turned: the same items on a strip `height` high.
@@ -181,12 +186,17 @@ NestInstance TurnedInstance(const NestInstance& inst, double height);
 bool TurnBack(const NWorld& turned, NWorld& world, const std::vector<NVec2>* moves = nullptr,
               double across = 0);
 
-// Where the turns are closed and most pieces are straight-edged on a grid (WholeUnitGrid), a
-// timed run from this many seconds whose shrinking stalls at a wall of whole units (from
-// kStallFromShare of the time on, StalledAtWall) gives the rest of its time to the strip
-// turned, kTurnedCut shorter across than the best marker on the strip is long. The turned
-// marker is turned back (pressed into the strip's height first, TradeAcrossForLength) and
-// kept when it is shorter and the checker takes it.
+// The outlines of a world's pieces as laid, in the order of its pieces.
+std::vector<std::vector<NPos>> PlacedOutlines(const NWorld& w);
+
+// Where the turns are closed and the pieces lie on a grid (WholeUnitGrid), a timed run from
+// this many seconds whose shrinking stalls at a wall of whole units (from kStallFromShare of
+// the time on, StalledAtWall) gives the rest of its time to the strip turned, kTurnedCut
+// shorter across than the best marker on the strip is long, until a marker of it would beat
+// the strip's best (TurnedMarkerBeats); a search of the turned strip that stalls short of
+// that gives way to another. The turned marker is turned back (pressed into the strip's
+// height first, TradeAcrossForLength) and kept when it is shorter and the checker takes it,
+// and the time left goes to the strip's own shrinking from the best marker.
 inline constexpr int kTurnedFromSeconds = 300;
 inline constexpr double kStallFromShare = 0.1;
 inline constexpr double kWallShare = 1e-3;
@@ -200,3 +210,18 @@ bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t
 inline constexpr double kShrinkAgainShare = 0.03;
 inline constexpr int kShrinkAgainSeconds = 10;
 inline constexpr double kTurnedCut = 0.0005;
+// The turned strip's shrinking stops at a marker that turns back into one of the strip's own
+// this share shorter than its best: lying within the strip's height, or within kPressReach
+// past it and pressed into it.
+inline constexpr double kTurnedGain = 1e-5;
+inline constexpr double kPressReach = 0.0025;
+// A search of the turned strip that gains less than this share over so many seconds has
+// stalled: another starts from the turned strip's first marker while the time allows.
+inline constexpr double kTurnedStallGain = 1e-3;
+inline constexpr double kTurnedStallSeconds = 40;
+
+// Whether a sound marker of the strip turned (its pieces' outlines as laid: x along the
+// turned strip, y across it) turns back into a marker of the strip `across` high at least
+// kTurnedGain shorter than `beat`: as it lies where it reaches no further than `across`, or
+// pressed into that height (TradeAcrossForLength) where it reaches at most kPressReach past.
+bool TurnedMarkerBeats(const std::vector<std::vector<NPos>>& outlines, double across, double beat);

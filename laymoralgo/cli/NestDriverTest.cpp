@@ -693,14 +693,7 @@ TEST(NestDriver, ATurnedMarkerPressedIntoTheStripTurnsBackSound)
     ASSERT_TRUE(DriveEngine(TurnedInstance(inst, 7), Rounds(2, 0), nullptr).Complete());
     NWorld marker;
     marker.CopyFrom(*LaymorWorld());
-    std::vector<std::vector<NPos>> outlines;
-    for (int i = 0; i < marker.GetNofInsts(); ++i) {
-        const NPolygon& o = marker.GetInst(i)->GetPlacedOutline().Outer();
-        outlines.emplace_back();
-        for (int k = 0; k < o.Count(); ++k)
-            outlines.back().push_back(o[k]);
-    }
-    const NTradeResult traded = TradeAcrossForLength(outlines, inst.height);
+    const NTradeResult traded = TradeAcrossForLength(PlacedOutlines(marker), inst.height);
     ASSERT_TRUE(traded.done);
     EXPECT_LE(traded.length, 7 + 1e-6);
     NWorld& w = *LaymorWorld();
@@ -721,9 +714,33 @@ TEST(NestDriver, ATurnedMarkerPressedIntoTheStripTurnsBackSound)
     ResetLaymorAlgoState();
 }
 
+// When the strip turned has done its work: a unit square resting by its corner on a slope of
+// one in two, the turned marker 2.6 long and 1.2 across. Within the strip's height as it lies,
+// it beats a best longer than 1.2; a little past the height, pressed in (1.2 to 1.2006 across
+// for 2.6 to 2.5988 long); not past the reach of a pressing, nor where it is no shorter.
+TEST(NestDriver, ATurnedMarkerBeatsTheStripWhereItTurnsBackShorter)
+{
+    const std::vector<std::vector<NPos>> marker = {{{0, 0}, {2, 0}, {0, 1}},
+                                                   {{1.6, 0.2}, {2.6, 0.2}, {2.6, 1.2}, {1.6, 1.2}}};
+    const struct {
+        double across, beat;
+        bool beats;
+    } cases[] = {
+        {2.6, 1.21, true},                          // as it lies
+        {2.6, 1.2, false},                          // as long as the best
+        {3, 1.2001, true},                          // room to spare
+        {2.5988, 1.21, true},                       // pressed
+        {2.5988, 1.2004, false}, {2.55, 2, false},  // past a pressing's reach
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << " " << c.beat);
+        EXPECT_EQ(TurnedMarkerBeats(marker, c.across, c.beat), c.beats);
+    }
+}
+
 // Which instances have the strip turned at a wall: every piece in every quarter turn, and at
 // least half the pieces straight-edged on one grid (its unit the least coordinate or a whole
-// part of it).
+// part of it), or fewer but every corner on one grid, no piece more than 16 units across.
 TEST(NestDriver, TheGridOfStraightEdgedPiecesIsFound)
 {
     const auto instance = [](const std::string& items) {
@@ -745,9 +762,15 @@ TEST(NestDriver, TheGridOfStraightEdgedPiecesIsFound)
     } cases[] = {
         {"squares and Ls", item(0, 2, square) + "," + item(1, 1, ell), 1},
         {"half the pieces straight (3 by 3)", item(0, 1, square) + "," + item(1, 1, slope), 3},
-        {"fewer than half", item(0, 1, square) + "," + item(1, 2, slope), 0},
+        {"fewer than half, every corner on the grid", item(0, 1, square) + "," + item(1, 2, slope), 1},
         {"halves", item(0, 1, thirds) + "," + item(1, 1, ell), 0.5},
-        {"slopes only", item(0, 3, slope), 0},
+        {"slopes only", item(0, 3, slope), 1},
+        {"fewer than half, a slope off the grid",
+         item(0, 1, square) + "," + item(1, 2, "[[0, 0], [3, 0], [0, 1.41421356]]"), 0},
+        {"fewer than half, 16 units across",
+         item(0, 1, square) + "," + item(1, 2, "[[0, 0], [16, 0], [0, 2]]"), 1},
+        {"fewer than half, 17 units across",
+         item(0, 1, square) + "," + item(1, 2, "[[0, 0], [17, 0], [0, 2]]"), 0},
         {"no common grid",
          item(0, 1, "[[0, 0], [1.41421356, 0], [1.41421356, 1], [0, 1]]") + "," + item(1, 1, ell), 0},
     };
