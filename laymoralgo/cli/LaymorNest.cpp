@@ -2001,6 +2001,13 @@
 // (10.9994-10.9995) against 1 of 14. The bench's seeds 0-3 at 300 s: fu 91.93, 92.40, 92.12,
 // 91.93 % (.997; at 60 s .995), jakobs1 89.08, 89.09, 89.08, 89.09 % (.998, as at 60 s), jakobs2
 // 87.15, 87.71, 87.50, 87.72 % (.998; before .992); seeds 4 and 5 22.0002 and 22.5532.
+// The ten sets and large-80 after, nest_sets_bench.py, seeds 0-3, one pinned core a run, every
+// layout checked by shapely; the mean of the four runs at 60 s and at 300 s: albano .982 .994,
+// dagli .977 .981, fu .995 .997 (60 s 92.11 91.93 91.93 91.77 %, 300 s 91.93 92.40 92.12
+// 91.93), jakobs1 .9981 .9982 (89.08 % x4; 89.08 89.09 89.09 89.09), jakobs2 .962 .989, mao
+// .978 .984, marques .981 .987, shirts .977 .982, swim .957 .960, trousers .979 .987, large-80
+// .935 .966; the ten sets .9786 and .9859 (least .951 and .957, swim). With --threads 2 on one
+// core (fu, 300 s) the turned strip runs and gives way as with one.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
