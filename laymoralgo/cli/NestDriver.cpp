@@ -24,14 +24,26 @@
 #include <thread>
 #include <vector>
 
+namespace {
+
+// The best length `bests` (seconds, length; each shorter than the one before) held `t`
+// seconds in; -1 before the first.
+double BestBy(const std::vector<std::pair<double, double>>& bests, double t)
+{
+    double earlier = -1;
+    for (const auto& [at, length] : bests)
+        if (at <= t)
+            earlier = length;
+    return earlier;
+}
+
+}  // namespace
+
 bool StalledAtWall(const std::vector<std::pair<double, double>>& bests, double t, double unit)
 {
     if (bests.empty() || !(unit > 0))
         return false;
-    double earlier = -1;
-    for (const auto& [at, length] : bests)
-        if (at <= t / 2)
-            earlier = length;
+    const double earlier = BestBy(bests, t / 2);
     const double whole = std::floor(bests.back().second / unit + 1e-9) * unit;
     // At the wall since half the run (the best then no longer than it may be now): what the
     // shrinking still gains there are hundredths of a per cent, and no search on this strip
@@ -198,10 +210,7 @@ struct TurnedAim {
         if (t < kTurnedStallSeconds || t - lastAsked < 0.5)
             return false;
         lastAsked = t;
-        double earlier = -1;
-        for (const auto& [at, length] : bests)
-            if (at <= t - kTurnedStallSeconds)
-                earlier = length;
+        const double earlier = BestBy(bests, t - kTurnedStallSeconds);
         stalled = earlier > 0 && earlier <= bests.back().second * (1 + kTurnedStallGain);
         return stalled;
     }

@@ -726,11 +726,12 @@ TEST(NestDriver, ATurnedMarkerBeatsTheStripWhereItTurnsBackShorter)
         double across, beat;
         bool beats;
     } cases[] = {
-        {2.6, 1.21, true},                          // as it lies
-        {2.6, 1.2, false},                          // as long as the best
-        {3, 1.2001, true},                          // room to spare
-        {2.5988, 1.21, true},                       // pressed
-        {2.5988, 1.2004, false}, {2.55, 2, false},  // past a pressing's reach
+        {2.6, 1.21, true},        // as it lies
+        {2.6, 1.2, false},        // as long as the best
+        {3, 1.2001, true},        // room to spare
+        {2.5988, 1.21, true},     // pressed
+        {2.5988, 1.2004, false},  // pressed, no shorter
+        {2.55, 2, false},         // past a pressing's reach
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.across << " " << c.beat);
