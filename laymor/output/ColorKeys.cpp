@@ -91,20 +91,23 @@ bool TooDarkForInk(platform::Color c)
 
 platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken)
 {
-    // Never the board's nor the marker's own colour: a piece drawn in it could not be seen;
-    // nor one so dark that the piece's black outline and texts vanish in it; nor one the
-    // board draws pieces in to say something of them (overlapping, selected, a stop): a
-    // size in the overlap colour would show its pieces overlapping where they lie free.
-    const platform::Color window = platform::GetSysColor(platform::COLOR_WINDOW);
-    const platform::Color marker = GetDrawColor(ColorMarkerBackground);
-    const platform::Color saying[] = {GetDrawColor(ColorIntersectedPieces), GetDrawColor(ColorSelectedPieces),
-                                      GetDrawColor(ColorStopPieces)};
-    const auto says = [&](platform::Color c) {
-        return std::find(std::begin(saying), std::end(saying), c) != std::end(saying);
+    // Never a colour pieces lie on: the board's, the marker's, nor that of the band of
+    // pieces still to place (a piece drawn in it could not be seen); nor one so dark that
+    // the piece's black outline and texts vanish in it; nor one the board draws pieces in
+    // to say something of them (overlapping, selected, a stop): a size in the overlap
+    // colour would show its pieces overlapping where they lie free.
+    const platform::Color never[] = {platform::GetSysColor(platform::COLOR_WINDOW),
+                                     GetDrawColor(ColorMarkerBackground),
+                                     GetDrawColor(ColorSpreadBackground),
+                                     GetDrawColor(ColorIntersectedPieces),
+                                     GetDrawColor(ColorSelectedPieces),
+                                     GetDrawColor(ColorStopPieces)};
+    const auto barred = [&](platform::Color c) {
+        return TooDarkForInk(c) || std::find(std::begin(never), std::end(never), c) != std::end(never);
     };
     std::vector<platform::Color> visible, free;
     for (platform::Color c : ColorPalette())
-        if (c != window && c != marker && !TooDarkForInk(c) && !says(c)) {
+        if (!barred(c)) {
             visible.push_back(c);
             if (std::find(taken.begin(), taken.end(), c) == taken.end())
                 free.push_back(c);

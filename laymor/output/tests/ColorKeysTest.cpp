@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,27 +37,35 @@ TEST_F(ColorKeysTest, NewKeysTakeColoursNoOtherKeyHas)
     EXPECT_EQ(keys[59].color, platform::RGB(0, 0, 255));
 }
 
-// A piece in the marker's own colour could not be seen on it: no new key is given it, nor
-// the board's, nor one so dark that the piece's black outline and texts vanish in it (black
-// among them), even with every other colour taken.
-TEST_F(ColorKeysTest, NoNewKeyTakesTheMarkersOrTheBoardsColour)
+// A piece in the colour it lies on could not be seen: no new key is given the marker's
+// colour, the board's, nor that of the band of pieces still to place; nor one so dark that
+// the piece's black outline and texts vanish in it (black among them); nor one the board
+// says something of pieces with. Each is refused even where it is the last colour free.
+TEST_F(ColorKeysTest, NoNewKeyTakesAColourPiecesLieOnOrAreMarkedIn)
 {
-    const platform::Color marker = laymor::GetDrawColor(laymor::ColorMarkerBackground);
-    const platform::Color window = platform::GetSysColor(platform::COLOR_WINDOW);
     ASSERT_TRUE(laymor::TooDarkForInk(platform::RGB(0, 0, 0)));
     ASSERT_TRUE(laymor::TooDarkForInk(platform::RGB(64, 64, 64)));
     ASSERT_FALSE(laymor::TooDarkForInk(platform::RGB(128, 0, 0)));
-    std::vector<platform::Color> allButTheTwo;
-    for (platform::Color c : laymor::ColorPalette())
-        if (c != marker && c != window && !laymor::TooDarkForInk(c))
-            allButTheTwo.push_back(c);
-    for (const std::vector<platform::Color>& taken : {std::vector<platform::Color>{}, allButTheTwo})
-        for (int run = 0; run < 50; ++run) {
+    const std::vector<platform::Color> barred = {
+        platform::GetSysColor(platform::COLOR_WINDOW),
+        laymor::GetDrawColor(laymor::ColorMarkerBackground),
+        laymor::GetDrawColor(laymor::ColorSpreadBackground),
+        laymor::GetDrawColor(laymor::ColorIntersectedPieces),
+        laymor::GetDrawColor(laymor::ColorSelectedPieces),
+        laymor::GetDrawColor(laymor::ColorStopPieces),
+        platform::RGB(0, 0, 0),
+        platform::RGB(64, 64, 64),
+    };
+    for (platform::Color left : barred) {
+        std::vector<platform::Color> taken;
+        for (platform::Color c : laymor::ColorPalette())
+            if (c != left)
+                taken.push_back(c);
+        for (int run = 0; run < 20; ++run) {
             const platform::Color c = laymor::RandomPaletteColor(taken);
-            ASSERT_NE(c, marker) << run;
-            ASSERT_NE(c, window) << run;
-            ASSERT_FALSE(laymor::TooDarkForInk(c)) << run;
+            ASSERT_EQ(std::count(barred.begin(), barred.end(), c), 0) << std::hex << left << " run " << run;
         }
+    }
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST_F(ColorsProgramTest, TheMarkerBackgroundTakesThePickedColourAndKeepsIt)
 
 // More sizes than the palette has colours to give: the keys share colours, but none is
 // given the colour the board draws overlapping, selected or stop pieces in (a size drawn in
-// the overlap colour showed its pieces overlapping where they lay free).
-TEST_F(ColorsProgramTest, NoSizeIsGivenAColourThatMarksPieces)
+// the overlap colour showed its pieces overlapping where they lay free), nor one pieces lie
+// on (a size in the grey of the band of pieces still to place was drawn there unseen).
+TEST_F(ColorsProgramTest, NoSizeIsGivenAColourThatMarksPiecesOrThatTheyLieOn)
 {
     constexpr int kSizes = 2 * laymor::kColorPaletteSize;
     const int style = laymortest::AddStyle("Shirt", kSizes, 1);
@@ -89,8 +90,8 @@ TEST_F(ColorsProgramTest, NoSizeIsGivenAColourThatMarksPieces)
     std::set<platform::Color> given;
     for (const laymor::ColorKey& k : keys) {
         given.insert(k.color);
-        for (int role :
-             {laymor::ColorIntersectedPieces, laymor::ColorSelectedPieces, laymor::ColorStopPieces})
+        for (int role : {laymor::ColorIntersectedPieces, laymor::ColorSelectedPieces, laymor::ColorStopPieces,
+                         laymor::ColorMarkerBackground, laymor::ColorSpreadBackground})
             EXPECT_NE(k.color, laymor::GetDrawColor(role)) << k.name << " in the colour of role " << role;
     }
     EXPECT_GT(given.size(), 50u) << "the keys spread over the palette";
