@@ -418,5 +418,8 @@ std::string LoadNestInstance(const NestInstance& inst)
             return name + ": " + NRefusal();
         LaymorWorld()->GetComp(index)->turnMask = rel;
     }
+    // Else every method would come back empty and the run end as if it had failed.
+    if (pieces == 0)
+        return "nothing to place: every item's demand is 0";
     return {};
 }
