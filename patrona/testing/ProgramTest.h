@@ -88,6 +88,7 @@ protected:
         if (app)
             app->ExitInstance();
         app.reset();
+        main = nullptr;
         PatronaTest::TearDown();
     }
     // The first piece of the design with the name, or null.
@@ -172,7 +173,8 @@ protected:
     }
     void TearDown() override
     {
-        if (main && main->IsWindow())
+        // The main window is the program's: a test that ended the program left it freed.
+        if (app && main && main->IsWindow())
             main->DestroyWindow();
         CheckScreenAnswers();
         ProgramTest::TearDown();
