@@ -324,7 +324,12 @@ void QtPeer::Invalidate(const Rect* r)
         return;
     if (SurfaceCore* s = Surface()) {
         if (r) {
-            QRect q = ToQRect(*r).normalized().translated(-s->Origin());
+            // An area far off the window (a piece laid out millions of pixels away) is cut to
+            // a range no window reaches, so that its width and height are numbers an int holds.
+            static constexpr int kFar = 1 << 28;
+            const auto cut = [](int v) { return std::clamp(v, -kFar, kFar); };
+            const Rect near{cut(r->left), cut(r->top), cut(r->right), cut(r->bottom)};
+            QRect q = ToQRect(near).normalized().translated(-s->Origin());
             s->Invalidate(&q);
         } else {
             s->Invalidate(nullptr);

@@ -565,6 +565,13 @@ TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace)
     canvas.Invalidate();
     canvas.UpdateWindow();
     EXPECT_GT(canvas.m_paints, paints);
+    // So does an area reaching far past the window on every side (a piece laid out millions
+    // of pixels off): its width is more than an int holds.
+    const int painted = canvas.m_paints;
+    const Rect far{-(1 << 30) - 11, -(1 << 30) - 11, (1 << 30) + 11, (1 << 30) + 11};
+    canvas.InvalidateRect(&far, false);
+    canvas.UpdateWindow();
+    EXPECT_GT(canvas.m_paints, painted);
 
     // Mouse and keys arrive in client coordinates with the MK_ flags.
     QWidget* w = TopLevelTitled("Canvas");
