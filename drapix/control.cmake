@@ -28,9 +28,11 @@ endif()
 
 # drape-view: the drape without windows (body, style, simulation, export, picture), through
 # the control of libDrapix as a host drives it; only the generated body is made by the drape
-# model linked here.
+# model linked here. The view's canvas base is linked too: libDrapix keeps its own copy
+# hidden, and the undefined-behaviour sanitizer's type checks of the view's calls need the
+# canvas's type information in the program itself.
 add_executable(drape-view ${CMAKE_CURRENT_LIST_DIR}/tools/drape-view.cpp)
-target_link_libraries(drape-view PRIVATE drapix drapix_testing platform_ui platform_core)
+target_link_libraries(drape-view PRIVATE drapix drapix_testing platform_glcanvas platform_ui platform_core)
 # body-sample: writes the bundled sample body (samples/bodies/body.pleq).
 add_executable(body-sample ${CMAKE_CURRENT_LIST_DIR}/tools/body-sample.cpp)
 target_link_libraries(body-sample PRIVATE drapix_testing drapix_model platform_core)
