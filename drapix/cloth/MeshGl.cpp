@@ -2,6 +2,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "drapix/cloth/ClothSolver.h"
@@ -187,42 +190,135 @@ int CGlRender3d::DrawCloth(CCloth3d& c, int mode)
     return 1;
 }
 
+namespace {
+
+// The pick's square: five pixels about the point, as a pick matrix of that size selects.
+constexpr double kPickHalf = 2.5;
+
+struct WindowPoint {
+    double x, y, z;
+};
+
+// Whether the triangle in window coordinates meets the square about (px, py): no axis of
+// the square's nor of the triangle's edges' normals parts them.
+bool TriangleMeetsSquare(const WindowPoint (&t)[3], double px, double py)
+{
+    const auto apart = [&](double ax, double ay) {
+        double lo = 1e300, hi = -1e300;
+        for (const WindowPoint& p : t) {
+            const double d = ax * (p.x - px) + ay * (p.y - py);
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        const double r = kPickHalf * (std::fabs(ax) + std::fabs(ay));
+        return lo > r || hi < -r;
+    };
+    if (apart(1, 0) || apart(0, 1))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const WindowPoint& a = t[k];
+        const WindowPoint& b = t[(k + 1) % 3];
+        if (apart(a.y - b.y, b.x - a.x))
+            return false;
+    }
+    return true;
+}
+
+// Whether the segment in window coordinates meets the square about (px, py) (clipped to it).
+bool SegmentMeetsSquare(const WindowPoint& a, const WindowPoint& b, double px, double py)
+{
+    double t0 = 0, t1 = 1;
+    const double d[2] = {b.x - a.x, b.y - a.y};
+    const double from[2] = {a.x - px, a.y - py};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (std::fabs(from[axis]) > kPickHalf)
+                return false;
+            continue;
+        }
+        double e0 = (-kPickHalf - from[axis]) / d[axis], e1 = (kPickHalf - from[axis]) / d[axis];
+        if (e0 > e1)
+            std::swap(e0, e1);
+        t0 = std::max(t0, e0);
+        t1 = std::min(t1, e1);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The piece under the point: of the pieces the cloth's draw shows (their triangles, and the
+// box of a selected one), the nearest that meets the pick's square, seen through the pick's
+// own perspective. Worked out here from the vertices projected, not by the driver's
+// selection mode, which keeps memory it never gives back at every few picks.
 CMesh3d* CGlRender3d::PickCloth(CCloth3d& c, int x, int y, int mode)
 {
-    GLuint buffer[512];
+    if (!(mode & 0x400))
+        return nullptr;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glSelectBuffer(512, buffer);
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(GLuint(-1));
+    double pr[16];
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPickMatrix(x, viewport[3] - y, 5, 5, viewport);
     const double aspect = viewport[3] ? double(viewport[2]) / viewport[3] : double(viewport[2]);
     gluPerspective(45.0, aspect, 0.1, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    DrawCloth(c, mode | 0x80);
-    glMatrixMode(GL_PROJECTION);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    const GLint hits = glRenderMode(GL_RENDER);
-    GLuint best = 0, bestDepth = 0xFFFFFFFFu;
-    bool any = false;
-    for (GLint h = 0, at = 0; h < hits && at < 512; ++h) {
-        const GLuint names = buffer[at];
-        const GLuint depth = buffer[at + 1];
-        if (names > 0 && at + 3 + int(names) - 1 < 512 && (!any || depth < bestDepth)) {
-            any = true;
-            bestDepth = depth;
-            best = buffer[at + 3 + names - 1];
+    const double px = x, py = viewport[3] - y;
+    CMesh3d* best = nullptr;
+    double bestDepth = 2;
+    for (int i = 0; i < c.pieces.GetSize(); ++i) {
+        CMesh3d& m = *c.pieces[i];
+        if (!m.visible || m.vertices.IsEmpty() || m.faces.IsEmpty())
+            continue;
+        // The piece's own matrix, as its draw sets it.
+        double mv[16];
+        glPushMatrix();
+        double cols[16];
+        (m.cloth != nullptr && m.GetType() == KIND_MESH ? m.placement : m.pieceTransform).ColumnData(cols);
+        glMultMatrixd(cols);
+        const CTransformFields& t = m.transform;
+        glRotatef(t.rotationAngle * 57.29578f, t.rotation.x, t.rotation.y, t.rotation.z);
+        glTranslatef(t.translation.x, t.translation.y, t.translation.z);
+        glScalef(t.scale.x, t.scale.y, t.scale.z);
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glPopMatrix();
+        // A point before the near plane or past the far one is no part of the picture.
+        const auto project = [&](double vx, double vy, double vz, WindowPoint& w) {
+            return gluProject(vx, vy, vz, mv, pr, viewport, &w.x, &w.y, &w.z) == GL_TRUE && w.z >= 0 &&
+                   w.z <= 1;
+        };
+        double depth = 2;
+        for (const CFace3d* f : m.faces) {
+            WindowPoint tri[3];
+            bool seen = true;
+            for (int k = 0; k < 3 && seen; ++k)
+                seen = project(f->v[k]->x, f->v[k]->y, f->v[k]->z, tri[k]);
+            if (seen && TriangleMeetsSquare(tri, px, py))
+                depth = std::min({depth, tri[0].z, tri[1].z, tri[2].z});
         }
-        at += 3 + int(names);
+        if (m.IsSelected()) {
+            CVector3d lo, hi;
+            m.GetBounds(lo, hi, 1);
+            WindowPoint corner[8];
+            bool seen = true;
+            for (int k = 0; k < 8 && seen; ++k)
+                seen = project(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, corner[k]);
+            for (int a = 0; seen && a < 8; ++a)
+                for (int bit : {1, 2, 4})
+                    if (!(a & bit) && SegmentMeetsSquare(corner[a], corner[a | bit], px, py))
+                        depth = std::min({depth, corner[a].z, corner[a | bit].z});
+        }
+        if (depth < bestDepth) {
+            bestDepth = depth;
+            best = &m;
+        }
     }
-    if (!any || best < 1 || int(best) - 1 >= c.pieces.GetSize())
-        return nullptr;
-    return c.pieces[int(best) - 1];
+    return best;
 }
 
 std::vector<float> ProjectVertices(const CMesh3d& m, const double* mv, const double* pr, const int* vp)
