@@ -41,6 +41,20 @@ void CGlRender3d::DrawTriangles(const CMesh3d& m)
 
 namespace {
 
+// The mesh's own matrix onto the model-view one: a piece of a cloth stands at its vertices
+// (which hold the placements baked into them) moved by the placement still pending; any
+// other mesh by its piece transform.
+void ApplyMeshMatrix(const CMesh3d& m)
+{
+    double cols[16];
+    (m.cloth != nullptr && m.GetType() == KIND_MESH ? m.placement : m.pieceTransform).ColumnData(cols);
+    glMultMatrixd(cols);
+    const CTransformFields& t = m.transform;
+    glRotatef(t.rotationAngle * 57.29578f, t.rotation.x, t.rotation.y, t.rotation.z);
+    glTranslatef(t.translation.x, t.translation.y, t.translation.z);
+    glScalef(t.scale.x, t.scale.y, t.scale.z);
+}
+
 void DrawMeshBody(CMesh3d& m)
 {
     const CMaterial3d& mt = m.material;
@@ -56,15 +70,7 @@ void DrawMeshBody(CMesh3d& m)
         glDisable(GL_COLOR_MATERIAL);
     }
     glPushMatrix();
-    // A piece of a cloth stands at its vertices (which hold the placements baked into them)
-    // moved by the placement still pending; any other mesh by its piece transform.
-    double cols[16];
-    (m.cloth != nullptr && m.GetType() == KIND_MESH ? m.placement : m.pieceTransform).ColumnData(cols);
-    glMultMatrixd(cols);
-    const CTransformFields& t = m.transform;
-    glRotatef(t.rotationAngle * 57.29578f, t.rotation.x, t.rotation.y, t.rotation.z);
-    glTranslatef(t.translation.x, t.translation.y, t.translation.z);
-    glScalef(t.scale.x, t.scale.y, t.scale.z);
+    ApplyMeshMatrix(m);
     CGlRender3d::DrawTriangles(m);
     if (m.IsSelected()) {
         CVector3d lo, hi;
@@ -278,13 +284,7 @@ CMesh3d* CGlRender3d::PickCloth(CCloth3d& c, int x, int y, int mode)
         // The piece's own matrix, as its draw sets it.
         double mv[16];
         glPushMatrix();
-        double cols[16];
-        (m.cloth != nullptr && m.GetType() == KIND_MESH ? m.placement : m.pieceTransform).ColumnData(cols);
-        glMultMatrixd(cols);
-        const CTransformFields& t = m.transform;
-        glRotatef(t.rotationAngle * 57.29578f, t.rotation.x, t.rotation.y, t.rotation.z);
-        glTranslatef(t.translation.x, t.translation.y, t.translation.z);
-        glScalef(t.scale.x, t.scale.y, t.scale.z);
+        ApplyMeshMatrix(m);
         glGetDoublev(GL_MODELVIEW_MATRIX, mv);
         glPopMatrix();
         // A point before the near plane or past the far one is no part of the picture.
