@@ -164,14 +164,6 @@ int CGlRender3d::DrawCloth(CCloth3d& c, int mode)
     if (mode & 0x400)
         for (int i = 0; i < c.pieces.GetSize(); ++i) {
             c.pieces[i]->listDirty = c.listDirty || c.pieces[i]->listDirty;
-            if (mode & 0x80) {
-                // A pick draws each piece as it is, compiling no list: a list compiled while
-                // the context selects is no list to draw with afterwards.
-                glLoadName(GLuint(i + 1));
-                if (c.pieces[i]->visible && !c.pieces[i]->vertices.IsEmpty() && !c.pieces[i]->faces.IsEmpty())
-                    DrawMeshBody(*c.pieces[i]);
-                continue;
-            }
             DrawMesh(*c.pieces[i], mode);
         }
     c.listDirty = 0;
@@ -261,7 +253,8 @@ bool SegmentMeetsSquare(const WindowPoint& a, const WindowPoint& b, double px, d
 // selection mode, which keeps memory it never gives back at every few picks.
 CMesh3d* CGlRender3d::PickCloth(CCloth3d& c, int x, int y, int mode)
 {
-    if (!(mode & 0x400))
+    // Shown as springs (while it runs) or without its pieces, the cloth has none to pick.
+    if ((mode & 1) || !(mode & 0x400))
         return nullptr;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);

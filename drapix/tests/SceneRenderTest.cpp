@@ -166,6 +166,8 @@ TEST_F(SceneRenderTest, PickingFindsThePieceAndTheVertexUnderThePoint)
     EXPECT_EQ(front->PickVertex(2, 2), nullptr);
     EXPECT_EQ(tube->Pick(x, y, 0x400), front);
     EXPECT_EQ(tube->Pick(2, 2, 0x400), nullptr);
+    // Shown as its springs (as while it runs), the cloth draws no piece to pick.
+    EXPECT_EQ(tube->Pick(x, y, 0x400 | 1), nullptr);
     // The scene's pick moves by its translation itself.
     Camera();
     EXPECT_EQ(scene.PickCloth(x, y), front);

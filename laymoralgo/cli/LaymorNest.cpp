@@ -2034,7 +2034,8 @@ constexpr const char* kUsage =
     "  Refused at once (exit 1, naming the item and the limit): pieces of no area, slivers thinner\n"
     "  than 0.01, coordinates that are not finite or lie past 1e6, pieces wider than the strip in\n"
     "  every allowed turn, more than 2048 items or 4096 pieces, ids outside the int range,\n"
-    "  pieces that laid end to end reach past 10000 strip heights, turns that are no multiple of 90.\n"
+    "  pieces that laid end to end reach past 10000 strip heights, turns that are no multiple of 90,\n"
+    "  an instance whose every demand is 0.\n"
     "  Only the turns an item lists are laid; a polygon's holes are left out (said on stderr).\n";
 
 bool ReadCount(const std::string& text, long lo, long hi, int& out)
