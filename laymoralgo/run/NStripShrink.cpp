@@ -201,6 +201,7 @@ private:
     void Restore(const std::vector<Place>& places);
     bool LaidMeet(int i, int j) const;
     bool WriteSound();
+    bool StartsFree(int i) const;
     // The pieces' outlines as they lie, for a host that moves the marker as one.
     NShrinkMarker AsLaid() const;
     // The loose pieces moved by the host's moves; false when there is not one a piece or one
@@ -255,6 +256,28 @@ private:
     PassState m_passStart, m_passBest;
 };
 
+// Whether the world's piece i may start the search where it lies: on the marker, and free of
+// every other piece by the engine's relation or, where the relation's tolerance takes two
+// pieces for meeting, sharing no interior with it to the last digit. A marker laid by other
+// means than this search (one of the strip turned, turned back and pressed into the strip
+// by linear programs) can hold edges a few ten-millionths apart along a thousandth: the
+// pieces are apart, and the markers the search keeps are free by both relations.
+bool Shrinker::StartsFree(int i) const
+{
+    const NInst& inst = *m_world.GetInst(i);
+    if (!IsPlaceFreeAmong(m_world, inst, {}))
+        return false;
+    if (IsPlaceFree(m_world, inst))
+        return true;
+    for (int j = 0; j < m_world.GetNofInsts(); ++j) {
+        const NInst* other = m_world.GetInst(j);
+        if (j != i && !IsPlaceFreeAmong(m_world, inst, std::span<const NInst* const>(&other, 1)) &&
+            InteriorsMeetExactly(other->GetPlacedOutline(), inst.GetPlacedOutline()))
+            return false;
+    }
+    return true;
+}
+
 bool Shrinker::Prepare()
 {
     const NInst* bounds = m_world.GetBoundsInst();
@@ -266,7 +289,7 @@ bool Shrinker::Prepare()
     if (n - first < 2 || n > kMaxPieces)
         return false;
     for (int i = first; i < n; ++i)
-        if (!IsPlaceFree(m_world, *m_world.GetInst(i)))
+        if (!StartsFree(i))
             return false;
     const NBox b = bounds->GetPlacedBox();
     m_x0 = b.minx;

@@ -665,6 +665,38 @@ TEST(StripShrink, LeavesAnUnsoundMarkerAlone)
     EXPECT_EQ(over->GetPlacedBox().minx, 2);
 }
 
+// A triangle's sharp corner laid a few ten-millionths over a step's lower tread, a little
+// over a thousandth along it (as a marker of the strip turned, pressed into the strip, can
+// lie): the engine's relation takes the two for meeting, though they share nothing. The
+// search starts from the marker and shortens it, every marker it keeps free by both;
+// before, it refused the marker and the run's time went unused.
+TEST(StripShrink, StartsFromPiecesTheRelationTakesForMeetingThatShareNothing)
+{
+    TestWorld t(100, 12);
+    const auto polygon = [&t](std::vector<NPos> corners, int id) {
+        auto* c = new NComp(NShape(NPolygon(corners.data(), static_cast<int>(corners.size()))));
+        c->owned = 1;
+        c->quantity = 1;
+        c->itsID = id;
+        t.w.AddComp(c);
+        return c;
+    };
+    NInst* corner = t.Place(polygon({{0, 0}, {7, 0}, {0, 4}}, 2), 4e-7, 6 + 1.6e-6);
+    NInst* step = t.Place(polygon({{0, 0}, {4, 0}, {4, 2}, {3, 2}, {3, 1}, {0, 1}}, 3), 6.9989, 5 + 1.2e-6);
+    NComp* sq = t.Comp(3, 3, 6, 1);
+    for (int k = 0; k < 6; ++k)
+        t.Place(sq, 15 + 5 * k, 0);
+    ASSERT_FALSE(IsPlaceFree(t.w, *step));
+    ASSERT_FALSE(InteriorsMeetExactly(corner->GetPlacedOutline(), step->GetPlacedOutline()));
+    const double start = t.w.GetLength(-1);
+    const NShrinkResult r = Shrink(t.w, 3, 20);
+    ASSERT_TRUE(r.ran);
+    EXPECT_GT(r.shortened, 0);
+    EXPECT_LT(t.w.GetLength(-1), start);
+    ExpectSound(t.w);
+    laymortest::ExpectSoundMarker(t.w, "from pieces the relation takes for meeting");
+}
+
 TEST(StripShrink, AGivenSeedDecidesAloneSoThatSearchesCanRunSideBySide)
 {
     // The search's own generator: the engine's generator, drawn on or not, changes nothing.
