@@ -66,11 +66,11 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
         uint64_t hash;
     };
     const Case cases[] = {
-        {12, 40, 6, false, 0, 194289, 0x0a2a1f69d06d9759ull},
-        {12, 40, 6, false, 1, 190498, 0x2d55dfa03338f8b0ull},
+        {12, 40, 6, false, 0, 194289, 0x07bfb37d71b0e26dull},
+        {12, 40, 6, false, 1, 190498, 0xe40310ba4496acfcull},
         // Its notches' second set, never filled, is written with the default grading.
-        {5, 30, 4, true, 0, 80316, 0x6cac4698c78640cfull},
-        {3, 500, 40, false, 0, 3064854, 0x8fb737e17095fbe9ull},
+        {5, 30, 4, true, 0, 80316, 0xa1c3ee5e335eaf07ull},
+        {3, 500, 40, false, 0, 3064854, 0xaf6c90792c1b48ddull},
     };
     // The summary names the file as given: a relative name keeps the bytes apart from
     // where the test runs.
@@ -89,6 +89,29 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
         EXPECT_EQ(Fnv1a(bytes), c.hash) << std::hex << Fnv1a(bytes);
     }
     fs::current_path(here);
+}
+
+// While a save places the notches for the file, each notch's length and width are the
+// floats a read gives, and they are put back when it ends. Before, GCC 12 left them as
+// they stood (a pair of float round trips, vectorised, came to nothing): every notch end
+// was placed by a length no read gives, and some floats of the notches' ends came out a
+// unit in the last place apart from what a read works out.
+TEST_F(DesignSaveBytes, TheNotchesArePlacedForTheFileByTheirLengthAndWidthAsFloats)
+{
+    ClearDesign(0, 0, 0);
+    BuildSyntheticDesign(2, 30, 4);
+    Cnotch* notch = Design().PieceArray->GetAt(0)->GetPointAt(0)->GetNotches().GetAt(0);
+    ASSERT_NE(notch, nullptr);
+    notch->Width = 0.3;
+    const double length = notch->Length, width = notch->Width;
+    ASSERT_NE(static_cast<double>(static_cast<float>(length)), length);
+    {
+        const CKeptNotchPlaces kept;
+        EXPECT_EQ(notch->Length, static_cast<double>(static_cast<float>(length)));
+        EXPECT_EQ(notch->Width, static_cast<double>(static_cast<float>(width)));
+    }
+    EXPECT_EQ(notch->Length, length);
+    EXPECT_EQ(notch->Width, width);
 }
 
 // A save measures the summary's outlines while it writes the records and puts the
