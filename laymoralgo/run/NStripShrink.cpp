@@ -265,10 +265,11 @@ private:
 bool Shrinker::StartsFree(int i) const
 {
     const NInst& inst = *m_world.GetInst(i);
-    if (!IsPlaceFreeAmong(m_world, inst, {}))
-        return false;
     if (IsPlaceFree(m_world, inst))
         return true;
+    // Off the marker, or taken for meeting some piece: the exact relation decides the latter.
+    if (!IsPlaceFreeAmong(m_world, inst, {}))
+        return false;
     for (int j = 0; j < m_world.GetNofInsts(); ++j) {
         const NInst* other = m_world.GetInst(j);
         if (j != i && !IsPlaceFreeAmong(m_world, inst, std::span<const NInst* const>(&other, 1)) &&
