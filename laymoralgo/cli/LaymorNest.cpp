@@ -2008,6 +2008,20 @@
 // .978 .984, marques .981 .987, shirts .977 .982, swim .957 .960, trousers .979 .987, large-80
 // .935 .966; the ten sets .9786 and .9859 (least .951 and .957, swim). With --threads 2 on one
 // core (fu, 300 s) the turned strip runs and gives way as with one.
+// 2027-01-05 (jakobs1, one core a run). Told the length (10.98, 10.99, 10.995: every exploring
+// cut to it once the best is within 11.001), the shrinking parts none at it in 120 s (seeds 0
+// and 1: 11.0001-11.0003). A mixed-integer model of a marker, solved offline by CBC (each pair
+// of convex parts kept apart by one edge of their no-fit polygon, every piece within a box about
+// its place), shows why: the best marker this engine has made (10.9980) is the shortest within
+// 2 units of every piece's place in its own turns and within 1.5 in any turns, an 11.0001
+// marker the same at 11.0 within 2.5 in any turns (all proved); no exchange of two pieces of
+// like boxes, each in any turn, within 1.5 is shorter (2,688 models). On a strip 0.04 higher the
+// 10.998 marker's model gives 10.978, half what the strip gains: the best known (10.980) lies in
+// another arrangement, far from every marker the search reaches. The ten sets and large-80
+// (nest_sets_bench.py, seeds 0-3, the mean of the four runs at 60 s and at 300 s): albano .982
+// .992, dagli .977 .980, fu .995 .997, jakobs1 .998 .998, jakobs2 .962 .985, mao .977 .983,
+// marques .981 .987, shirts .976 .980, swim .957 .958, trousers .978 .984, large-80 .940 .967;
+// the ten sets .978 and .984 (least .957 and .958, swim).
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
